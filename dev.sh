@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Set-up behind the README's two commands.
+#   ./dev.sh run [tikot|logoswap|deskclock|fakefault]   install what is missing, build, start a program
+#   ./dev.sh test                                      install what is missing, build, run every test
+# Both are safe to repeat: packages already installed and up-to-date builds are skipped.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(
+    g++ cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools libqt6gui6 libgl-dev
+    fonts-liberation2 fonts-dejavu-core
+)
+
+die() { echo "dev.sh: $*" >&2; exit 1; }
+
+install_missing() {
+    local missing=() pkg
+    for pkg in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "dev.sh: installing ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || die "need root or sudo to install: ${missing[*]}"
+        sudo=(sudo)
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+ncpu() { nproc 2>/dev/null || echo 2; }
+
+# configure_and_build DIR [extra cmake options...]
+configure_and_build() {
+    local dir=$1; shift
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@"
+    fi
+    cmake --build "$dir" -j "$(ncpu)"
+}
+
+run_tests() {
+    local dir=$1
+    (cd "$dir" && ctest --output-on-failure -j "$(ncpu)")
+}
+
+cmd=${1:-}
+case "$cmd" in
+    run)
+        program=${2:-tikot}
+        case "$program" in
+            tikot) binary=tikot/Tikot ;;
+            logoswap|deskclock|fakefault) binary=$program/$program ;;
+            *) die "unknown program '$program' (choose tikot, logoswap, deskclock or fakefault)" ;;
+        esac
+        install_missing
+        configure_and_build build
+        if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+            echo "dev.sh: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); built build/$binary, not started." >&2
+            exit 1
+        fi
+        exec "build/$binary"
+        ;;
+    test)
+        install_missing
+        configure_and_build build
+        run_tests build
+        echo "dev.sh: again under AddressSanitizer and UndefinedBehaviorSanitizer"
+        configure_and_build build-sanitize -DCZDESK_SANITIZE=ON
+        run_tests build-sanitize
+        ;;
+    *)
+        echo "usage: ./dev.sh run [tikot|logoswap|deskclock|fakefault] | ./dev.sh test" >&2
+        exit 2
+        ;;
+esac

@@ -1,0 +1,93 @@
+#include "look.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+
+namespace kit {
+
+namespace {
+struct Substitute
+{
+    const char *layoutFamily;
+    const char *installed;
+    const char *fallback;
+};
+
+// Liberation Sans, Serif and Mono are metric-compatible with the common Windows faces;
+// DejaVu Sans is the face built to Verdana's proportions. fontconfig's own choice for
+// "MS Sans Serif" would be DejaVu Sans, about 13 % wider, which overflows the layouts.
+constexpr Substitute substitutes[] = {
+    {"MS Sans Serif", "Liberation Sans", "DejaVu Sans"},
+    {"Times New Roman", "Liberation Serif", "DejaVu Serif"},
+    {"MS Serif", "Liberation Serif", "DejaVu Serif"},
+    {"Courier", "Liberation Mono", "DejaVu Sans Mono"},
+    {"Verdana", "DejaVu Sans", "Liberation Sans"},
+};
+} // namespace
+
+QString substituteFamily(const QString &layoutFamily)
+{
+    for (const Substitute &s : substitutes) {
+        if (layoutFamily.compare(QLatin1String(s.layoutFamily), Qt::CaseInsensitive) == 0)
+            return QLatin1String(s.installed);
+    }
+    return layoutFamily;
+}
+
+QFont layoutFontPx(const QString &layoutFamily, int pixelHeight, bool bold)
+{
+    QFont font(substituteFamily(layoutFamily));
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+QFont layoutFontPt(const QString &layoutFamily, qreal points, bool bold)
+{
+    QFont font(substituteFamily(layoutFamily));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void applyClassicLook(QApplication &app)
+{
+    for (const Substitute &s : substitutes) {
+        QFont::insertSubstitutions(QLatin1String(s.layoutFamily),
+                                   {QLatin1String(s.installed), QLatin1String(s.fallback)});
+    }
+
+    if (QStyle *style = QStyleFactory::create(QStringLiteral("Windows")))
+        app.setStyle(style);
+
+    const QColor face(192, 192, 192);
+    const QColor shadow(128, 128, 128);
+    const QColor navy(0, 0, 128);
+    QPalette palette;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        palette.setColor(group, QPalette::Window, face);
+        palette.setColor(group, QPalette::Button, face);
+        palette.setColor(group, QPalette::Base, disabled ? face : Qt::white);
+        palette.setColor(group, QPalette::AlternateBase, face);
+        palette.setColor(group, QPalette::WindowText, disabled ? shadow : Qt::black);
+        palette.setColor(group, QPalette::Text, disabled ? shadow : Qt::black);
+        palette.setColor(group, QPalette::ButtonText, disabled ? shadow : Qt::black);
+        palette.setColor(group, QPalette::Light, Qt::white);
+        palette.setColor(group, QPalette::Midlight, QColor(223, 223, 223));
+        palette.setColor(group, QPalette::Mid, shadow);
+        palette.setColor(group, QPalette::Dark, shadow);
+        palette.setColor(group, QPalette::Shadow, Qt::black);
+        palette.setColor(group, QPalette::Highlight, disabled ? shadow : navy);
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+        palette.setColor(group, QPalette::ToolTipBase, QColor(255, 255, 225));
+        palette.setColor(group, QPalette::ToolTipText, Qt::black);
+        palette.setColor(group, QPalette::Link, navy);
+    }
+    app.setPalette(palette);
+
+    app.setFont(layoutFontPx(QStringLiteral("MS Sans Serif"), 11));
+}
+
+} // namespace kit

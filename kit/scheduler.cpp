@@ -1,0 +1,114 @@
+#include "scheduler.h"
+
+#include "clock.h"
+
+#include <algorithm>
+
+namespace kit {
+
+Scheduler::Scheduler(Clock &clock)
+    : m_clock(clock)
+{
+}
+
+Scheduler::~Scheduler()
+{
+    m_clock.requestWakeUp(0, {});
+}
+
+void Scheduler::add(Timer *timer)
+{
+    m_timers.push_back(timer);
+}
+
+void Scheduler::remove(Timer *timer)
+{
+    std::erase(m_timers, timer);
+    if (!m_delivering)
+        rearm();
+}
+
+qint64 Scheduler::now() const
+{
+    // Inside a delivery the time is that of the tick being delivered, so a timer that
+    // a handler enables keeps its phase even while missed ticks are being caught up.
+    return m_delivering ? m_deliveryTime : m_clock.elapsedMs();
+}
+
+void Scheduler::scheduleFrom(Timer *timer)
+{
+    timer->m_due = now() + timer->m_intervalMs;
+    timer->m_sequence = ++m_enableSequence;
+    if (!m_delivering)
+        rearm();
+}
+
+// Earlier due moment first; among equal ones, the timer enabled first.
+static bool ticksBefore(const Timer *a, const Timer *b)
+{
+    return a->due() < b->due() || (a->due() == b->due() && a->sequence() < b->sequence());
+}
+
+void Scheduler::rearm()
+{
+    const Timer *next = nullptr;
+    for (const Timer *t : m_timers) {
+        if (t->m_enabled && (!next || ticksBefore(t, next)))
+            next = t;
+    }
+    if (!next) {
+        m_clock.requestWakeUp(0, {});
+        return;
+    }
+    m_clock.requestWakeUp(next->m_due, [this] { deliverDueTicks(); });
+}
+
+void Scheduler::deliverDueTicks()
+{
+    const qint64 reached = m_clock.elapsedMs();
+    m_delivering = true;
+    for (;;) {
+        // Search anew after every tick: a handler may enable, disable or destroy timers.
+        Timer *next = nullptr;
+        for (Timer *t : m_timers) {
+            if (t->m_enabled && t->m_due <= reached
+                && (!next || ticksBefore(t, next)))
+                next = t;
+        }
+        if (!next)
+            break;
+        m_deliveryTime = next->m_due;
+        next->m_due += next->m_intervalMs;
+        if (next->m_onTick)
+            next->m_onTick();
+    }
+    m_delivering = false;
+    rearm();
+}
+
+Timer::Timer(Scheduler &scheduler, int intervalMs, std::function<void()> onTick)
+    : m_scheduler(scheduler)
+    , m_intervalMs(std::max(1, intervalMs))
+    , m_onTick(std::move(onTick))
+{
+    m_scheduler.add(this);
+}
+
+Timer::~Timer()
+{
+    m_scheduler.remove(this);
+}
+
+void Timer::setEnabled(bool enabled)
+{
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    if (enabled) {
+        m_scheduler.scheduleFrom(this);
+    } else if (!m_scheduler.m_delivering) {
+        m_scheduler.rearm();
+    }
+}
+
+} // namespace kit

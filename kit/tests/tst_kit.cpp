@@ -1,0 +1,263 @@
+#include "kit/application.h"
+#include "kit/clock.h"
+#include "kit/look.h"
+#include "kit/scheduler.h"
+#include "kit/units.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+class TestKit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ticksKeepPaceWithoutDrift();
+    void reenablingKeepsSchedule();
+    void disablingThenEnablingRestartsSchedule();
+    void sameMomentTicksInEnableOrder();
+    void lateWakeUpDeliversMissedTicksInOrder();
+    void handlerMayDestroyTimers();
+    void realClockDeliversTicksOnEventLoop();
+
+    void twipsConversion_data();
+    void twipsConversion();
+    void scalingRule_data();
+    void scalingRule();
+
+    void errorBoxText_data();
+    void errorBoxText();
+    void failureInHandlerShowsErrorBox();
+    void messageBoxIsPlainOkBox();
+
+    void layoutFontsMapToSubstitutes();
+};
+
+void TestKit::ticksKeepPaceWithoutDrift()
+{
+    kit::SimulatedClock clock(QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
+    kit::Scheduler scheduler(clock);
+    QList<qint64> tickTimes;
+    kit::Timer timer(scheduler, 1000, [&] { tickTimes << clock.elapsedMs(); });
+    clock.advance(250);
+    timer.setEnabled(true);
+    clock.advance(3600 * 1000);
+    QCOMPARE(tickTimes.size(), 3600);
+    QCOMPARE(tickTimes.first(), 1250);
+    QCOMPARE(tickTimes.last(), 3600 * 1000 + 250);
+}
+
+void TestKit::reenablingKeepsSchedule()
+{
+    // Another timer re-enables the ticking one every second at a different phase; a
+    // restarting implementation would push its tick back for ever.
+    kit::SimulatedClock clock(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    kit::Scheduler scheduler(clock);
+    int ticks = 0;
+    kit::Timer impulse(scheduler, 1000, [&] { ++ticks; });
+    kit::Timer selector(scheduler, 1000, [&] { impulse.setEnabled(true); });
+    selector.setEnabled(true);
+    clock.advance(500);
+    impulse.setEnabled(true);
+    clock.advance(10 * 1000);
+    QCOMPARE(ticks, 10);
+}
+
+void TestKit::disablingThenEnablingRestartsSchedule()
+{
+    kit::SimulatedClock clock(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    kit::Scheduler scheduler(clock);
+    QList<qint64> tickTimes;
+    kit::Timer timer(scheduler, 1000, [&] { tickTimes << clock.elapsedMs(); });
+    timer.setEnabled(true);
+    clock.advance(1500);
+    timer.setEnabled(false);
+    clock.advance(5000);
+    timer.setEnabled(true);
+    clock.advance(1000);
+    QCOMPARE(tickTimes, (QList<qint64>{1000, 7500}));
+}
+
+void TestKit::sameMomentTicksInEnableOrder()
+{
+    kit::SimulatedClock clock(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    kit::Scheduler scheduler(clock);
+    QString order;
+    kit::Timer second(scheduler, 1000, [&] { order += QLatin1Char('b'); });
+    kit::Timer first(scheduler, 1000, [&] { order += QLatin1Char('a'); });
+    first.setEnabled(true);
+    second.setEnabled(true);
+    clock.advance(3000);
+    QCOMPARE(order, QStringLiteral("ababab"));
+}
+
+void TestKit::lateWakeUpDeliversMissedTicksInOrder()
+{
+    // A real clock that wakes 3.5 s late: every due tick arrives, in due order.
+    kit::SimulatedClock clock(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    kit::Scheduler scheduler(clock);
+    QStringList ticks;
+    kit::Timer slow(scheduler, 1000, [&] { ticks << QStringLiteral("s"); });
+    kit::Timer fast(scheduler, 400, [&] { ticks << QStringLiteral("f"); });
+    slow.setEnabled(true);
+    clock.advance(1); // not yet due
+    fast.setEnabled(true); // due at 401, 801, 1201 ...
+    // A starved thread: 2.5 s pass with no wake-up, then the loop comes back.
+    clock.stall(2500);
+    QVERIFY(ticks.isEmpty());
+    clock.advance(0);
+    // Due at 401 f, 801 f, 1000 s, 1201 f, 1601 f, 2000 s, 2001 f, 2401 f.
+    QCOMPARE(ticks.join(QString()), QStringLiteral("ffsffsff"));
+}
+
+void TestKit::handlerMayDestroyTimers()
+{
+    kit::SimulatedClock clock(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    kit::Scheduler scheduler(clock);
+    int otherTicks = 0;
+    auto other = std::make_unique<kit::Timer>(scheduler, 1000, [&] { ++otherTicks; });
+    kit::Timer killer(scheduler, 1000, [&] { other.reset(); });
+    killer.setEnabled(true);
+    other->setEnabled(true);
+    clock.advance(5000);
+    QCOMPARE(otherTicks, 0);
+}
+
+void TestKit::realClockDeliversTicksOnEventLoop()
+{
+    kit::SystemClock clock;
+    kit::Scheduler scheduler(clock);
+    int ticks = 0;
+    kit::Timer timer(scheduler, 20, [&] { ++ticks; });
+    timer.setEnabled(true);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 5, 2000);
+    timer.setEnabled(false);
+}
+
+void TestKit::twipsConversion_data()
+{
+    QTest::addColumn<int>("twips");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("zero") << 0 << 0;
+    QTest::newRow("one pixel") << 15 << 1;
+    QTest::newRow("client width") << 6735 << 449;
+    QTest::newRow("rounds half up") << 8 << 1;
+    QTest::newRow("rounds down") << 7 << 0;
+    QTest::newRow("negative symmetric") << -25 << -2;
+    QTest::newRow("negative half") << -8 << -1;
+}
+
+void TestKit::twipsConversion()
+{
+    QFETCH(int, twips);
+    QFETCH(int, pixels);
+    QCOMPARE(kit::twipsToPixels(twips), pixels);
+}
+
+void TestKit::scalingRule_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("measured");
+    QTest::addColumn<int>("reference");
+    QTest::addColumn<QRect>("design");
+    QTest::addColumn<int>("fontHeight");
+    QTest::addColumn<QRect>("scaled");
+    QTest::newRow("96 dpi unchanged") << 96 << 13 << 13 << QRect(264, 16, 75, 25) << 11 << QRect(264, 16, 75, 25);
+    QTest::newRow("120 dpi") << 120 << 16 << 13 << QRect(264, 16, 75, 25) << 14 << QRect(325, 20, 92, 30);
+    QTest::newRow("144 dpi") << 144 << 19 << 12 << QRect(8, 8, 249, 185) << 17 << QRect(13, 13, 394, 293);
+    QTest::newRow("substitute at 96 dpi") << 96 << 12 << 12 << QRect(1, 1, 167, 47) << 11 << QRect(1, 1, 167, 47);
+}
+
+void TestKit::scalingRule()
+{
+    QFETCH(int, dpi);
+    QFETCH(int, measured);
+    QFETCH(int, reference);
+    QFETCH(QRect, design);
+    QFETCH(int, fontHeight);
+    QFETCH(QRect, scaled);
+    QCOMPARE(kit::fontHeightForDpi(11, dpi), fontHeight);
+    QCOMPARE(kit::scaleRect(design, measured, reference), scaled);
+}
+
+void TestKit::errorBoxText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << QStringLiteral("Cannot create file C:\\logo.sys") << QStringLiteral("Cannot create file C:\\logo.sys.");
+    QTest::newRow("full stop") << QStringLiteral("Disk full.") << QStringLiteral("Disk full.");
+    QTest::newRow("exclamation sorts before") << QStringLiteral("Oops!") << QStringLiteral("Oops!");
+    QTest::newRow("digit sorts after") << QStringLiteral("Error 5") << QStringLiteral("Error 5.");
+    QTest::newRow("diacritic sorts after") << QStringLiteral("Chyba č") << QStringLiteral("Chyba č.");
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestKit::errorBoxText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(kit::errorBoxText(text), shown);
+}
+
+void TestKit::failureInHandlerShowsErrorBox()
+{
+    kit::setProgramTitle(QStringLiteral("Startovka"));
+    QStringList shown;
+    kit::setMessagePresenter([&](kit::MessageKind kind, const QString &caption, const QString &text) {
+        shown << QStringLiteral("%1|%2|%3").arg(kind == kit::MessageKind::Error ? QStringLiteral("E") : QStringLiteral("M"), caption, text);
+    });
+    bool after = false;
+    auto handler = kit::guarded([&] {
+        throw kit::Failure(QStringLiteral("Stream write error"));
+        after = true;
+    });
+    handler();
+    kit::setMessagePresenter({});
+    QCOMPARE(shown, QStringList{QStringLiteral("E|Startovka|Stream write error.")});
+    QVERIFY(!after);
+}
+
+void TestKit::messageBoxIsPlainOkBox()
+{
+    kit::setProgramTitle(QStringLiteral("Zorivka"));
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    bool okIsDefaultAndEscape = false;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        QCOMPARE(box->buttons().size(), 1);
+        okIsDefaultAndEscape = box->defaultButton() == box->buttons().first()
+                && box->escapeButton() == box->buttons().first()
+                && box->buttons().first()->text() == QStringLiteral("OK");
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    kit::showMessage(QStringLiteral("Původní logo bylo úspěšně nahrazeno."));
+    QCOMPARE(caption, QStringLiteral("Zorivka"));
+    QCOMPARE(text, QStringLiteral("Původní logo bylo úspěšně nahrazeno."));
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QVERIFY(okIsDefaultAndEscape);
+}
+
+void TestKit::layoutFontsMapToSubstitutes()
+{
+    // The substitutes must really be installed: a missing one would fall back to a wider face.
+    const QFont sans = kit::layoutFontPx(QStringLiteral("MS Sans Serif"), 11);
+    QCOMPARE(QFontInfo(sans).family(), QStringLiteral("Liberation Sans"));
+    QCOMPARE(QFontInfo(kit::layoutFontPx(QStringLiteral("Times New Roman"), 48, true)).family(),
+             QStringLiteral("Liberation Serif"));
+    QCOMPARE(QFontInfo(kit::layoutFontPx(QStringLiteral("Courier"), 11)).family(),
+             QStringLiteral("Liberation Mono"));
+    QCOMPARE(QFontInfo(kit::layoutFontPt(QStringLiteral("Verdana"), 24, true)).family(),
+             QStringLiteral("DejaVu Sans"));
+}
+
+QTEST_MAIN(TestKit)
+#include "tst_kit.moc"
