@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Benchmarks of the four programs against a floor: a bare Qt Widgets window with one label,
+# built in the same release build with the same flags. Prints figures; never fails on them.
+#
+#   bench/run.sh [--runs N] [--idle SECONDS] [--meter SECONDS]
+#
+# Start-up and memory: bench/startwatch starts each program on a private Xvfb display and
+# times exec → first paint of its first top-level window (DAMAGE extension); the program is
+# then ended and its peak resident set read. Idle cost: the program runs untouched for the
+# idle span; CPU time and context switches (all threads) come from /proc. Tikot is measured
+# idle and metering (Start pressed with the keyboard). Timekeeping: while metering, the
+# elapsed time in Tikot's title is compared with the monotonic clock.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+RUNS=9
+IDLE=60
+METER=60
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --runs) RUNS=$2; shift 2 ;;
+        --idle) IDLE=$2; shift 2 ;;
+        --meter) METER=$2; shift 2 ;;
+        *) echo "usage: bench/run.sh [--runs N] [--idle SECONDS] [--meter SECONDS]" >&2; exit 2 ;;
+    esac
+done
+
+PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
+          fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool libxcb1-dev libxcb-damage0-dev)
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+B=build-bench
+[ -f "$B/build.ninja" ] || cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCZDESK_BENCH=ON >/dev/null
+cmake --build "$B" -j "$(nproc)" >/dev/null
+
+# A private display; the programs take whatever platform the environment selects (xcb here).
+display=:$(( 90 + RANDOM % 100 ))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR; XDG_RUNTIME_DIR=$(mktemp -d)
+export LANG=cs_CZ.UTF-8 LC_ALL=C.UTF-8
+
+declare -A BIN=(
+    [floor]=$B/bench/bench_floor
+    [logoswap]=$B/logoswap/logoswap
+    [deskclock]=$B/deskclock/deskclock
+    [fakefault]=$B/fakefault/fakefault
+    [Tikot]=$B/tikot/Tikot
+)
+ORDER=(floor logoswap deskclock fakefault Tikot)
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# cpu_ticks PID, switches PID: summed over all threads of the process.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {s += $2} END {print s}'; }
+hz=$(getconf CLK_TCK)
+
+declare -A START RSS
+for name in "${ORDER[@]}"; do
+    starts=(); rss=()
+    for _ in $(seq "$RUNS"); do
+        read -r us kb < <("$B/bench/startwatch" "${BIN[$name]}" 2>/dev/null)
+        starts+=("$us"); rss+=("$kb")
+    done
+    START[$name]=$(printf '%s\n' "${starts[@]}" | median)
+    RSS[$name]=$(printf '%s\n' "${rss[@]}" | median)
+done
+
+# idle NAME [meter]: prints "cpu_percent wakeups_per_second [ticks_off]"
+idle() {
+    local name=$1 mode=${2:-} pid wid us t0 c0 s0 cpu sw
+    read -r us pid wid < <("$B/bench/startwatch" --keep "${BIN[$name]}" 2>/dev/null)
+    sleep 1
+    local span=$IDLE extra=""
+    if [ "$mode" = meter ]; then
+        span=$METER
+        xdotool windowfocus --sync "$wid" key space
+        # The title first shows 0:0:1 one Start tick later; time is counted from there.
+        local first=""
+        for _ in $(seq 300); do
+            first=$(xdotool getwindowname "$wid")
+            case "$first" in 0:0:1\ =*) break ;; esac
+            sleep 0.01
+        done
+        local t1; t1=$(now_ms)
+    fi
+    t0=$(now_ms); c0=$(cpu_ticks "$pid"); s0=$(switches "$pid")
+    sleep "$span"
+    cpu=$(( $(cpu_ticks "$pid") - c0 )); sw=$(( $(switches "$pid") - s0 ))
+    local elapsed=$(( $(now_ms) - t0 ))
+    if [ "$mode" = meter ]; then
+        # Wait for the next title change, then compare the seconds shown with the clock.
+        local before after
+        before=$(xdotool getwindowname "$wid")
+        for _ in $(seq 300); do
+            after=$(xdotool getwindowname "$wid")
+            [ "$after" != "$before" ] && break
+            sleep 0.01
+        done
+        local t2; t2=$(now_ms)
+        local shown; shown=$(echo "$after" | awk -F'[: =]' '{print $1*3600 + $2*60 + $3}')
+        local expected=$(( 1 + (t2 - t1 + 500) / 1000 ))
+        extra=" $(( shown - expected )) $shown"
+    fi
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    awk -v c="$cpu" -v hz="$hz" -v ms="$elapsed" -v sw="$sw" -v extra="$extra" \
+        'BEGIN {printf "%.3f %.2f%s\n", 100 * c / hz / (ms / 1000), sw / (ms / 1000), extra}'
+}
+
+echo "## Start-up and memory ($RUNS runs each, medians; Release build; Xvfb $display)"
+echo
+echo "| program | start-up to first paint | ratio to floor | peak RSS | over floor | targets (≤ 1.3 × floor; ≤ +6 MiB) |"
+echo "|---|---|---|---|---|---|"
+for name in "${ORDER[@]}"; do
+    awk -v n="$name" -v s="${START[$name]}" -v f="${START[floor]}" -v r="${RSS[$name]}" -v rf="${RSS[floor]}" 'BEGIN {
+        ratio = s / f; over = (r - rf) / 1024
+        met = (n == "floor") ? "—" : ((ratio <= 1.3 && over <= 6) ? "met" : "NOT met")
+        printf "| %s | %.1f ms | %.2f | %.1f MiB | %+.1f MiB | %s |\n", n, s / 1000, ratio, r / 1024, over, met }'
+done
+echo
+echo "## Idle cost over ${IDLE} s (metering: ${METER} s)"
+echo
+echo "| program | CPU of one core | wake-ups per second (all threads) | target (< 0.1 %) |"
+echo "|---|---|---|---|"
+for entry in floor deskclock Tikot "Tikot meter"; do
+    set -- $entry
+    read -r cpu wk off shown < <(idle "$1" "${2:-}")
+    awk -v n="$entry" -v c="$cpu" -v w="$wk" 'BEGIN {printf "| %s | %.3f %% | %.2f | %s |\n", n, c, w, (c < 0.1) ? "met" : "NOT met"}'
+    [ -n "${off:-}" ] && meter_off=$off && meter_shown=$shown
+done
+echo
+echo "## Timekeeping of Tikot on the real event loop"
+echo
+echo "Metered ${METER} s: the title showed ${meter_shown} s of call; against the monotonic clock that is $(( meter_off )) tick(s) off ($( [ "$meter_off" -eq 0 ] && echo met || echo 'NOT met'): no tick lost or gained)."
