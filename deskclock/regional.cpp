@@ -1,0 +1,395 @@
+#include "regional.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QTime>
+
+namespace deskclock {
+
+namespace {
+
+bool isQuote(QChar c)
+{
+    return c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
+
+// Length of the run of letter `letter` (either case) starting at `from`.
+qsizetype runLength(const QString &text, qsizetype from, char16_t letter)
+{
+    qsizetype end = from;
+    while (end < text.size() && text.at(end).toLower() == QChar(letter))
+        ++end;
+    return end - from;
+}
+
+// Copies quoted text without its quotes; returns the index after the closing quote
+// (or the end, when the quote is never closed).
+qsizetype appendQuoted(const QString &format, qsizetype open, QString &out)
+{
+    const QChar quote = format.at(open);
+    qsizetype i = open + 1;
+    while (i < format.size() && format.at(i) != quote)
+        out += format.at(i++);
+    return i < format.size() ? i + 1 : i;
+}
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+bool startsWithMarker(const QString &format, qsizetype at)
+{
+    return QStringView(format).sliced(at).startsWith(u"AMPM", Qt::CaseInsensitive);
+}
+
+bool holdsMarker(const QString &format)
+{
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (isQuote(format.at(i))) {
+            QString ignored;
+            i = appendQuoted(format, i, ignored) - 1;
+        } else if (startsWithMarker(format, i)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Reading Qt's locale patterns -------------------------------------------------------
+// Qt's patterns use H/HH (24-hour), h/hh (12-hour when an AM/PM marker is present),
+// mm, ss, AP/ap/A/a for the marker, t for the time zone, d/M/y for dates and single
+// quotes around literal text ('' is a quote).
+
+// Splits a Qt pattern into runs of one field letter and literal text (quotes removed).
+struct QtPatternPart
+{
+    bool isField = false;
+    QString text; // the letter run, or the literal text
+};
+
+QList<QtPatternPart> splitQtPattern(const QString &pattern)
+{
+    QList<QtPatternPart> parts;
+    auto appendLiteral = [&parts](const QString &text) {
+        if (!parts.isEmpty() && !parts.last().isField)
+            parts.last().text += text;
+        else
+            parts.append({false, text});
+    };
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('\'')) {
+            if (i + 1 < pattern.size() && pattern.at(i + 1) == QLatin1Char('\'')) {
+                appendLiteral(QStringLiteral("'"));
+                i += 2;
+                continue;
+            }
+            QString literal;
+            ++i;
+            while (i < pattern.size()) {
+                if (pattern.at(i) == QLatin1Char('\'')) {
+                    if (i + 1 < pattern.size() && pattern.at(i + 1) == QLatin1Char('\'')) {
+                        literal += QLatin1Char('\'');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                literal += pattern.at(i++);
+            }
+            appendLiteral(literal);
+        } else if (c.isLetter() && c.unicode() < 128) {
+            qsizetype end = i;
+            while (end < pattern.size() && pattern.at(end) == c)
+                ++end;
+            parts.append({true, pattern.mid(i, end - i)});
+            i = end;
+        } else {
+            appendLiteral(QString(c));
+            ++i;
+        }
+    }
+    return parts;
+}
+
+bool isHourField(const QString &field)
+{
+    return field.startsWith(QLatin1Char('h')) || field.startsWith(QLatin1Char('H'));
+}
+
+bool isMarkerField(const QString &field)
+{
+    const QString lower = field.toLower();
+    return lower == u"ap" || lower == u"a";
+}
+
+// The character between the hour and the minutes, when it is a plain separator (Korean
+// patterns put a word there; those give no separator).
+QChar separatorAfterHour(const QList<QtPatternPart> &parts)
+{
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        if (parts.at(i).isField && isHourField(parts.at(i).text) && !parts.at(i + 1).isField) {
+            const QString literal = parts.at(i + 1).text;
+            if (!literal.isEmpty() && !literal.at(0).isLetter() && !literal.at(0).isSpace())
+                return literal.at(0);
+            return {};
+        }
+    }
+    return {};
+}
+
+void readTimeSettings(const QLocale &locale, RegionalSettings &settings)
+{
+    const QList<QtPatternPart> parts = splitQtPattern(locale.timeFormat(QLocale::LongFormat));
+    qsizetype hourAt = -1;
+    qsizetype markerAt = -1;
+    QString hourField;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (!parts.at(i).isField)
+            continue;
+        if (hourAt < 0 && isHourField(parts.at(i).text)) {
+            hourAt = i;
+            hourField = parts.at(i).text;
+        } else if (markerAt < 0 && isMarkerField(parts.at(i).text)) {
+            markerAt = i;
+        }
+    }
+    if (hourAt >= 0) {
+        settings.hourLeadingZero = hourField.size() >= 2;
+        // Qt's "H" is always the 24-hour clock; "h" is the 12-hour clock only beside a marker.
+        settings.twelveHourClock = hourField.at(0) == QLatin1Char('h') && markerAt >= 0;
+        settings.markerFirst = settings.twelveHourClock && markerAt < hourAt;
+    }
+
+    QChar separator = separatorAfterHour(parts);
+    if (separator.isNull())
+        separator = separatorAfterHour(splitQtPattern(locale.timeFormat(QLocale::ShortFormat)));
+    if (!separator.isNull())
+        settings.timeSeparator = separator;
+
+    if (!locale.amText().isEmpty())
+        settings.morningString = locale.amText();
+    if (!locale.pmText().isEmpty())
+        settings.afternoonString = locale.pmText();
+}
+
+void readDateSettings(const QLocale &locale, RegionalSettings &settings)
+{
+    const QList<QtPatternPart> parts = splitQtPattern(locale.dateFormat(QLocale::ShortFormat));
+    bool hasField = false;
+    QChar separator;
+    for (const QtPatternPart &part : parts) {
+        if (part.isField) {
+            hasField = true;
+        } else if (hasField && separator.isNull() && !part.text.isEmpty()) {
+            const QChar c = part.text.trimmed().isEmpty() ? part.text.at(0) : part.text.trimmed().at(0);
+            if (!c.isLetter())
+                separator = c;
+        }
+    }
+    if (!hasField)
+        return;
+    if (!separator.isNull())
+        settings.dateSeparator = separator;
+
+    // Qt's fields map onto the same letters (its month is M, ours m); literal text is quoted
+    // unless it is plain punctuation that stands for itself in our language too.
+    QString pattern;
+    for (const QtPatternPart &part : parts) {
+        if (part.isField) {
+            const QChar letter = part.text.at(0);
+            if (letter == QLatin1Char('d') || letter == QLatin1Char('y'))
+                pattern += part.text;
+            else if (letter == QLatin1Char('M'))
+                pattern += part.text.toLower();
+            else
+                pattern += QLatin1Char('"') + part.text + QLatin1Char('"');
+            continue;
+        }
+        for (const QChar c : part.text) {
+            const bool special = c.isLetter() || isQuote(c)
+                || (c == QLatin1Char('/') && settings.dateSeparator != QLatin1Char('/'));
+            if (!special)
+                pattern += c;
+            else if (c == QLatin1Char('"'))
+                pattern += QStringLiteral("'\"'");
+            else
+                pattern += QLatin1Char('"') + c + QLatin1Char('"');
+        }
+    }
+    settings.shortDatePattern = pattern;
+}
+
+template<std::size_t N, typename NameOf>
+std::array<QString, N> namesFrom(NameOf nameOf)
+{
+    std::array<QString, N> names;
+    for (std::size_t i = 0; i < N; ++i)
+        names[i] = nameOf(static_cast<int>(i) + 1);
+    return names;
+}
+
+} // namespace
+
+std::array<QString, 12> RegionalSettings::defaultShortMonthNames()
+{
+    return namesFrom<12>([](int m) { return QLocale::c().monthName(m, QLocale::ShortFormat); });
+}
+
+std::array<QString, 12> RegionalSettings::defaultLongMonthNames()
+{
+    return namesFrom<12>([](int m) { return QLocale::c().monthName(m, QLocale::LongFormat); });
+}
+
+std::array<QString, 7> RegionalSettings::defaultShortDayNames()
+{
+    return namesFrom<7>([](int d) { return QLocale::c().dayName(d, QLocale::ShortFormat); });
+}
+
+std::array<QString, 7> RegionalSettings::defaultLongDayNames()
+{
+    return namesFrom<7>([](int d) { return QLocale::c().dayName(d, QLocale::LongFormat); });
+}
+
+RegionalSettings RegionalSettings::fromLocale(const QLocale &locale)
+{
+    RegionalSettings settings;
+    readTimeSettings(locale, settings);
+    readDateSettings(locale, settings);
+
+    // Month names as they read inside a date ("15. prosince"), which is where they appear.
+    auto keepOrDefault = [](auto read, auto fallback) {
+        auto names = read();
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i].isEmpty())
+                names[i] = fallback[i];
+        }
+        return names;
+    };
+    settings.shortMonthNames = keepOrDefault(
+        [&] { return namesFrom<12>([&](int m) { return locale.monthName(m, QLocale::ShortFormat); }); },
+        settings.shortMonthNames);
+    settings.longMonthNames = keepOrDefault(
+        [&] { return namesFrom<12>([&](int m) { return locale.monthName(m, QLocale::LongFormat); }); },
+        settings.longMonthNames);
+    settings.shortDayNames = keepOrDefault(
+        [&] { return namesFrom<7>([&](int d) { return locale.dayName(d, QLocale::ShortFormat); }); },
+        settings.shortDayNames);
+    settings.longDayNames = keepOrDefault(
+        [&] { return namesFrom<7>([&](int d) { return locale.dayName(d, QLocale::LongFormat); }); },
+        settings.longDayNames);
+    return settings;
+}
+
+QString longTimeFormat(const RegionalSettings &settings)
+{
+    QString format = settings.hourLeadingZero ? QStringLiteral("hh") : QStringLiteral("h");
+    format += QStringLiteral(":mm:ss");
+    if (settings.twelveHourClock) {
+        if (settings.markerFirst)
+            format = QStringLiteral("AMPM ") + format;
+        else
+            format += QStringLiteral(" AMPM");
+    }
+    return format;
+}
+
+QString formatTime(const QString &format, const QTime &time, const RegionalSettings &settings)
+{
+    const bool twelveHour = holdsMarker(format);
+    int hour = time.hour();
+    if (twelveHour) {
+        hour %= 12;
+        if (hour == 0)
+            hour = 12;
+    }
+
+    QString out;
+    qsizetype i = 0;
+    while (i < format.size()) {
+        const QChar c = format.at(i);
+        const char16_t lower = c.toLower().unicode();
+        if (isQuote(c)) {
+            i = appendQuoted(format, i, out);
+        } else if (startsWithMarker(format, i)) {
+            out += time.hour() < 12 ? settings.morningString : settings.afternoonString;
+            i += 4;
+        } else if (lower == u'h' || lower == u'm' || lower == u's') {
+            const int value = lower == u'h' ? hour : lower == u'm' ? time.minute() : time.second();
+            const bool padded = runLength(format, i, lower) >= 2;
+            out += padded ? twoDigits(value) : QString::number(value);
+            i += padded ? 2 : 1;
+        } else if (c == QLatin1Char(':')) {
+            out += settings.timeSeparator;
+            ++i;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+QString timeText(const QTime &time, const RegionalSettings &settings)
+{
+    return formatTime(longTimeFormat(settings), time, settings);
+}
+
+QString formatDate(const QString &pattern, const QDate &date, const RegionalSettings &settings)
+{
+    QString out;
+    qsizetype i = 0;
+    while (i < pattern.size()) {
+        const QChar c = pattern.at(i);
+        const char16_t lower = c.toLower().unicode();
+        if (isQuote(c)) {
+            i = appendQuoted(pattern, i, out);
+        } else if (lower == u'd' || lower == u'm') {
+            // Runs longer than four are read as a four-letter token followed by the rest.
+            const qsizetype length = std::min<qsizetype>(runLength(pattern, i, lower), 4);
+            const int value = lower == u'd' ? date.day() : date.month();
+            switch (length) {
+            case 1:
+                out += QString::number(value);
+                break;
+            case 2:
+                out += twoDigits(value);
+                break;
+            case 3:
+                out += lower == u'd' ? settings.shortDayNames.at(std::size_t(date.dayOfWeek() - 1))
+                                     : settings.shortMonthNames.at(std::size_t(value - 1));
+                break;
+            default:
+                out += lower == u'd' ? settings.longDayNames.at(std::size_t(date.dayOfWeek() - 1))
+                                     : settings.longMonthNames.at(std::size_t(value - 1));
+                break;
+            }
+            i += length;
+        } else if (lower == u'y') {
+            // Up to two letters give the year's last two digits, more give all of it.
+            const qsizetype length = runLength(pattern, i, u'y');
+            if (length <= 2)
+                out += twoDigits(date.year() % 100);
+            else
+                out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
+            i += length;
+        } else if (c == QLatin1Char('/')) {
+            out += settings.dateSeparator;
+            ++i;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+QString dateText(const QDate &date, const RegionalSettings &settings)
+{
+    return formatDate(settings.shortDatePattern, date, settings);
+}
+
+} // namespace deskclock

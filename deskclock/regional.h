@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <array>
+
+class QDate;
+class QLocale;
+class QTime;
+
+namespace deskclock {
+
+// The user's regional settings that the time and date texts are made from. A default-built
+// value holds what applies when a setting cannot be read: no leading zero on hours, a
+// 12-hour clock with "am"/"pm" after the time, ":" between the time parts, and the short
+// date "m/d/yy" with "/" between its parts.
+struct RegionalSettings
+{
+    bool hourLeadingZero = false;
+    bool twelveHourClock = true;
+    bool markerFirst = false;
+    QChar timeSeparator = QLatin1Char(':');
+    QString morningString = QStringLiteral("am");
+    QString afternoonString = QStringLiteral("pm");
+
+    // In the date token language: d dd ddd dddd, m mm mmm mmmm, yy yyyy, "/" for the
+    // date separator, text in quotes as it stands.
+    QString shortDatePattern = QStringLiteral("m/d/yy");
+    QChar dateSeparator = QLatin1Char('/');
+
+    // Index 0 is January, respectively Monday.
+    std::array<QString, 12> shortMonthNames = defaultShortMonthNames();
+    std::array<QString, 12> longMonthNames = defaultLongMonthNames();
+    std::array<QString, 7> shortDayNames = defaultShortDayNames();
+    std::array<QString, 7> longDayNames = defaultLongDayNames();
+
+    // Reads every setting the locale offers, keeping the default where it offers none.
+    static RegionalSettings fromLocale(const QLocale &locale);
+
+    static std::array<QString, 12> defaultShortMonthNames();
+    static std::array<QString, 12> defaultLongMonthNames();
+    static std::array<QString, 7> defaultShortDayNames();
+    static std::array<QString, 7> defaultLongDayNames();
+};
+
+// The long time format assembled from the settings: "h" or "hh", then ":mm:ss", and on a
+// 12-hour clock the marker "AMPM" after the time with a blank before it, or before the
+// time with a blank after it.
+QString longTimeFormat(const RegionalSettings &settings);
+
+// Renders a time format: "h"/"hh" the hour (on the 12-hour clock whenever the format holds
+// "AMPM"), "mm" the minute, "ss" the second, "AMPM" the morning or afternoon string, ":" the
+// time separator; quoted text and everything else as it stands.
+QString formatTime(const QString &format, const QTime &time, const RegionalSettings &settings);
+
+// The time text shown by the clock: the long time format rendered with the given time.
+QString timeText(const QTime &time, const RegionalSettings &settings);
+
+// Renders a date pattern in the date token language (letters in either case).
+QString formatDate(const QString &pattern, const QDate &date, const RegionalSettings &settings);
+
+// The date text shown by the clock: the short date pattern rendered with the given date.
+QString dateText(const QDate &date, const RegionalSettings &settings);
+
+} // namespace deskclock
