@@ -1,0 +1,60 @@
+#pragma once
+
+#include "fakefault/jumprandom.h"
+
+#include <QSize>
+#include <QWidget>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace fakefault {
+
+// The fake fault notice: a fixed dialog-like window whose close button runs away, whose
+// details button uncovers an invented register dump, and whose closing shows the author's
+// signature.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // screenDpi: logical dots per inch of the screen the window opens on; the layout is
+    // drawn for 96 and scaled by the window font's text height elsewhere.
+    explicit TForm1(int screenDpi, QWidget *parent = nullptr);
+
+    static QString memoText();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Button1Click();
+    void Button2Click();
+    void FormClose(QCloseEvent *event);
+    void centreOnScreen();
+
+    QLabel *Label1;
+    QLabel *Image1;
+    QPushButton *Button1;
+    QPushButton *Button2;
+    QPlainTextEdit *Memo1;
+    QLabel *Label2;
+
+    JumpGenerator Jump;
+
+    enum class Closing { No, MessageOpen, Done };
+    Closing closing = Closing::No;
+
+    // Centring needs the outer size, which includes a frame that some window systems only
+    // report once the window is on screen.
+    bool centred = false;
+    bool centringSettled = false;
+    QSize centredOuterSize;
+    QPoint centredPosition;
+};
+
+} // namespace fakefault

@@ -1,0 +1,53 @@
+#include "icon.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
+
+namespace fakefault {
+
+namespace {
+// Colours of the standard 16-colour palette.
+const QColor red(255, 0, 0);
+const QColor darkRed(128, 0, 0);
+const QColor grey(128, 128, 128);
+} // namespace
+
+QImage stopIconImage(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (size <= 0)
+        return image;
+
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Drawn on a 32-unit grid, the size the picture was designed at.
+    painter.scale(size / 32.0, size / 32.0);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(grey);
+    painter.drawEllipse(QRectF(3.5, 3.5, 27.5, 27.5));
+
+    painter.setPen(QPen(darkRed, 1.5));
+    painter.setBrush(red);
+    painter.drawEllipse(QRectF(1.25, 1.25, 27.5, 27.5));
+
+    QPen cross(Qt::white, 3.5, Qt::SolidLine, Qt::SquareCap);
+    painter.setPen(cross);
+    painter.drawLine(QPointF(10.0, 10.0), QPointF(20.0, 20.0));
+    painter.drawLine(QPointF(20.0, 10.0), QPointF(10.0, 20.0));
+    return image;
+}
+
+QIcon stopIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(stopIconImage(size)));
+    return icon;
+}
+
+} // namespace fakefault

@@ -1,0 +1,444 @@
+#include "fakefault/form1.h"
+
+#include "kit/application.h"
+#include "kit/look.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+
+using fakefault::TForm1;
+
+namespace {
+struct Message
+{
+    QString caption;
+    QString text;
+};
+
+const QString closingMessage = QStringLiteral("This perfect shock was be created by Bobo!");
+
+// The generator's walk worked out independently: the state after each draw.
+QList<quint32> seedsAfterDraws(int count)
+{
+    QList<quint32> seeds;
+    quint32 seed = 0;
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 134775813u + 1u;
+        seeds.append(seed);
+    }
+    return seeds;
+}
+
+int draw(quint32 seed, int range)
+{
+    return int((quint64(seed) * quint64(range)) >> 32);
+}
+
+// The close request the window system hands to the native window for the close box, Close
+// in the system menu, Alt+F4 and Close on the task-bar button alike.
+bool windowSystemClose(QWidget &window)
+{
+    QCloseEvent request;
+    QCoreApplication::sendEvent(window.windowHandle(), &request);
+    return request.isAccepted();
+}
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void layoutAtStart_data();
+    void layoutAtStart();
+    void windowAtStart();
+    void memoTextByteForByte();
+    void firstThreeClicks_data();
+    void firstThreeClicks();
+    void jumpStaysInsideClientArea_data();
+    void jumpStaysInsideClientArea();
+    void keyboard_data();
+    void keyboard();
+    void detailsTwice();
+    void closePaths_data();
+    void closePaths();
+    void closeRequestWhileMessageOpen();
+    void programEndsAfterClosingMessage();
+    void scalesWithScreenDpi();
+
+private:
+    void showActive(TForm1 &form);
+    QList<Message> messages;
+    std::function<void()> duringMessage;
+};
+
+void TestForm1::initTestCase()
+{
+    kit::applyClassicLook(*qApp);
+    kit::setProgramTitle(QString(QChar(0x00A0)));
+}
+
+void TestForm1::init()
+{
+    messages.clear();
+    duringMessage = nullptr;
+    kit::setMessagePresenter([this](kit::MessageKind, const QString &caption, const QString &text) {
+        messages.append({caption, text});
+        if (duringMessage)
+            duringMessage();
+    });
+}
+
+void TestForm1::cleanup()
+{
+    kit::setMessagePresenter({});
+}
+
+void TestForm1::showActive(TForm1 &form)
+{
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+}
+
+void TestForm1::layoutAtStart_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Label1") << "Label1" << QRect(51, 15, 201, 29)
+                            << QStringLiteral("Program provedl neplatnou operaci a bude ukončen.");
+    QTest::newRow("Image1") << "Image1" << QRect(12, 13, 36, 34) << QString();
+    QTest::newRow("Button1") << "Button1" << QRect(287, 16, 75, 25) << QStringLiteral("&Zavřít");
+    QTest::newRow("Button2") << "Button2" << QRect(287, 64, 75, 25) << QStringLiteral("&Detaily>>");
+    QTest::newRow("Memo1") << "Memo1" << QRect(6, 104, 355, 95) << QString();
+    QTest::newRow("Label2") << "Label2" << QRect(51, 53, 222, 33)
+                            << QStringLiteral("Pokud potíže přetrvají, obraťte se na prodejce tohoto programu.");
+}
+
+void TestForm1::layoutAtStart()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+
+    TForm1 form(96);
+    showActive(form);
+    QWidget *control = form.findChild<QWidget *>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+    if (auto *label = qobject_cast<QLabel *>(control); label && !text.isEmpty()) {
+        QCOMPARE(label->text(), text);
+        // The labels wrap inside their fixed boxes: every line of the text must fit.
+        QCOMPARE(label->heightForWidth(label->width()) <= label->height(), true);
+    }
+    if (auto *button = qobject_cast<QPushButton *>(control)) {
+        QCOMPARE(button->text(), text);
+        QVERIFY(button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&'))) < button->width());
+    }
+    if (!control->inherits("QPushButton") && !control->inherits("QPlainTextEdit"))
+        QCOMPARE(control->focusPolicy(), Qt::NoFocus);
+    QVERIFY2(!control->accessibleName().isEmpty() || control->inherits("QAbstractButton")
+                 || !text.isEmpty(),
+             "every control is named for assistive technology");
+}
+
+void TestForm1::windowAtStart()
+{
+    TForm1 form(96);
+    showActive(form);
+
+    QCOMPARE(form.windowTitle(), QStringLiteral("korbel"));
+    QCOMPARE(form.size(), QSize(369, 93));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QVERIFY(!form.windowIcon().isNull());
+
+    const Qt::WindowFlags flags = form.windowHandle()->flags();
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+
+    // Centred by the outer size, integer halves.
+    const QRect screen = form.screen()->geometry();
+    const QRect outer = form.frameGeometry();
+    QCOMPARE(outer.left(), screen.left() + (screen.width() - outer.width()) / 2);
+    QCOMPARE(outer.top(), screen.top() + (screen.height() - outer.height()) / 2);
+
+    QCOMPARE(QApplication::focusWidget(), form.findChild<QWidget *>(QStringLiteral("Button1")));
+
+    // The memo lies below the client area until the window grows.
+    const auto *memo = form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    QVERIFY(memo->geometry().top() >= form.height());
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(!memo->isReadOnly());
+    QCOMPARE(memo->palette().color(QPalette::Base), QColor(192, 192, 192));
+    QCOMPARE(memo->font().family(), QStringLiteral("Liberation Mono"));
+    QCOMPARE(memo->font().pixelSize(), 11);
+}
+
+void TestForm1::memoTextByteForByte()
+{
+    TForm1 form(96);
+    const auto *memo = form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    const QByteArray expected = "Aplikace poru\xc5\xa1ila obecnou ochranu v modulu \n"
+                                "KERNEL32.DLL. na adrese 3485:9874.\n"
+                                "AX:BX 73A5:495B\n"
+                                "SX:PK 676F:FFFF\n"
+                                "OH:OH 7645:2347\n"
+                                "FF:F1 C16H1:2O6F";
+    QCOMPARE(memo->toPlainText().toUtf8(), expected);
+    QCOMPARE(memo->document()->blockCount(), 6);
+}
+
+void TestForm1::firstThreeClicks_data()
+{
+    QTest::addColumn<bool>("enlargedFirst");
+    QTest::newRow("small") << false;
+    QTest::newRow("enlarged first") << true;
+}
+
+void TestForm1::firstThreeClicks()
+{
+    QFETCH(bool, enlargedFirst);
+
+    TForm1 form(96);
+    showActive(form);
+    if (enlargedFirst)
+        QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
+
+    const QList<int> lefts{0, 253, 80};
+    QList<int> tops{2, 13, 45};
+    if (enlargedFirst) {
+        QVERIFY(form.height() > 93);
+        const QList<quint32> seeds = seedsAfterDraws(6);
+        for (int i = 0; i < 3; ++i)
+            tops[i] = draw(seeds[2 * i + 1], form.height() - 25);
+    }
+
+    auto *button1 = form.findChild<QPushButton *>(QStringLiteral("Button1"));
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(button1, Qt::LeftButton);
+        QCOMPARE(button1->pos(), QPoint(lefts[i], tops[i]));
+        QCOMPARE(button1->size(), QSize(75, 25));
+        QCOMPARE(button1->text(), QStringLiteral("&Zavřít"));
+        QVERIFY(button1->hasFocus());
+        QVERIFY(form.isVisible());
+    }
+}
+
+void TestForm1::jumpStaysInsideClientArea_data()
+{
+    firstThreeClicks_data();
+}
+
+void TestForm1::jumpStaysInsideClientArea()
+{
+    QFETCH(bool, enlargedFirst);
+
+    TForm1 form(96);
+    showActive(form);
+    if (enlargedFirst)
+        form.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+
+    auto *button1 = form.findChild<QPushButton *>(QStringLiteral("Button1"));
+    QRect reached;
+    for (int i = 0; i < 3000; ++i) {
+        button1->click();
+        QVERIFY2(form.rect().contains(button1->geometry()),
+                 qPrintable(QStringLiteral("click %1 put the button at %2,%3").arg(i).arg(button1->x()).arg(button1->y())));
+        reached |= button1->geometry();
+    }
+    // Over many clicks the button roams the whole client area, corner to corner; a draw
+    // never reaches its range, so the last column and row of pixels stay free.
+    QCOMPARE(reached, form.rect().adjusted(0, 0, -1, -1));
+    QVERIFY(messages.isEmpty());
+}
+
+void TestForm1::keyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QPoint>("button1At");
+    QTest::addColumn<bool>("enlarged");
+
+    const QPoint jumped(0, 2);
+    const QPoint stayed(287, 16);
+    QTest::newRow("Enter on the focused button") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << jumped << false;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << jumped << false;
+    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << jumped << false;
+    QTest::newRow("Alt+Z") << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::AltModifier) << jumped << false;
+    QTest::newRow("Alt+D") << int(Qt::Key_D) << Qt::KeyboardModifiers(Qt::AltModifier) << stayed << true;
+    QTest::newRow("Escape does nothing") << int(Qt::Key_Escape) << Qt::KeyboardModifiers() << stayed << false;
+}
+
+void TestForm1::keyboard()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QPoint, button1At);
+    QFETCH(bool, enlarged);
+
+    TForm1 form(96);
+    showActive(form);
+    const QRect outerBefore = form.frameGeometry();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+
+    // An access key presses the button visibly first: the click follows a moment later.
+    QTRY_COMPARE(form.findChild<QPushButton *>(QStringLiteral("Button1"))->pos(), button1At);
+    QTRY_COMPARE(form.frameGeometry().height() == 231, enlarged);
+    if (!enlarged)
+        QCOMPARE(form.frameGeometry(), outerBefore);
+    QVERIFY(form.isVisible());
+    QVERIFY(messages.isEmpty());
+}
+
+void TestForm1::detailsTwice()
+{
+    TForm1 form(96);
+    showActive(form);
+    auto *button2 = form.findChild<QPushButton *>(QStringLiteral("Button2"));
+    const QRect before = form.frameGeometry();
+    const int frameHeight = before.height() - form.height();
+
+    for (int click = 1; click <= 2; ++click) {
+        QTest::mouseClick(button2, Qt::LeftButton);
+        const QRect after = form.frameGeometry();
+        QCOMPARE(after.height(), 231);
+        QCOMPARE(after.topLeft(), before.topLeft());
+        QCOMPARE(after.width(), before.width());
+        QCOMPARE(form.height(), 231 - frameHeight);
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QCOMPARE(button2->text(), QStringLiteral("&Detaily>>"));
+    }
+    // The register dump has come into view.
+    const auto *memo = form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    QVERIFY(form.rect().contains(memo->geometry()));
+}
+
+void TestForm1::closePaths_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::newRow("window system: close box, system menu, Alt+F4, task bar") << 0;
+    QTest::newRow("QWindow::close") << 1;
+    QTest::newRow("QWidget::close") << 2;
+    QTest::newRow("enlarged, window system") << 3;
+}
+
+void TestForm1::closePaths()
+{
+    QFETCH(int, path);
+
+    TForm1 form(96);
+    showActive(form);
+    bool visibleDuringMessage = false;
+    duringMessage = [&] { visibleDuringMessage = form.isVisible(); };
+
+    switch (path) {
+    case 0:
+        QVERIFY(windowSystemClose(form));
+        break;
+    case 1:
+        QVERIFY(form.windowHandle()->close());
+        break;
+    case 2:
+        QVERIFY(form.close());
+        break;
+    case 3:
+        form.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+        QVERIFY(windowSystemClose(form));
+        break;
+    }
+
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].text, closingMessage);
+    QCOMPARE(messages[0].caption, QString(QChar(0x00A0)));
+    QVERIFY(visibleDuringMessage);
+    QVERIFY(!form.isVisible());
+
+    // A window already closed asks nothing again.
+    form.close();
+    QCOMPARE(messages.size(), 1);
+}
+
+void TestForm1::closeRequestWhileMessageOpen()
+{
+    TForm1 form(96);
+    showActive(form);
+    bool stillOpen = false;
+    bool nested = false;
+    duringMessage = [&] {
+        if (nested)
+            return;
+        nested = true;
+        // Another request arrives while the message is open: from the task bar, from the
+        // close box, and a programmatic one.
+        QVERIFY(!windowSystemClose(form));
+        QVERIFY(!form.windowHandle()->close());
+        form.close();
+        stillOpen = form.isVisible() && form.windowHandle() && form.windowHandle()->handle();
+    };
+
+    QVERIFY(windowSystemClose(form));
+    QVERIFY(stillOpen);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(!form.isVisible());
+}
+
+void TestForm1::programEndsAfterClosingMessage()
+{
+    // The real event loop: a close request from the window system ends exec().
+    TForm1 form(96);
+    form.show();
+    QTimer::singleShot(0, &form, [&] { windowSystemClose(form); });
+    bool timedOut = false;
+    QTimer::singleShot(2000, qApp, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!timedOut);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].text, closingMessage);
+}
+
+void TestForm1::scalesWithScreenDpi()
+{
+    // At 144 dpi the window font is 17 px instead of 11; every edge follows its text height.
+    const int reference = QFontMetrics(kit::layoutFontPx(QStringLiteral("MS Sans Serif"), 11)).height();
+    const int measured = QFontMetrics(kit::layoutFontPx(QStringLiteral("MS Sans Serif"), 17)).height();
+    QVERIFY(measured > reference);
+    const auto scale = [&](int length) { return qRound(double(length) * measured / reference); };
+
+    TForm1 form(144);
+    showActive(form);
+    QCOMPARE(form.font().pixelSize(), 17);
+    QCOMPARE(form.size(), QSize(scale(369), scale(93)));
+    auto *button1 = form.findChild<QPushButton *>(QStringLiteral("Button1"));
+    QCOMPARE(button1->geometry(), QRect(QPoint(scale(287), scale(16)), QPoint(scale(362) - 1, scale(41) - 1)));
+    QCOMPARE(form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->font().pixelSize(), scale(11));
+
+    for (int i = 0; i < 200; ++i) {
+        button1->click();
+        QVERIFY(form.rect().contains(button1->geometry()));
+    }
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
