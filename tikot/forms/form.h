@@ -1,0 +1,179 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenuBar;
+class QPixmap;
+
+namespace kit {
+class Timer;
+}
+
+namespace forms {
+
+class Program;
+
+// The kinds of controls a window layout is made of.
+enum class Kind { Label, Button, CheckBox, Line, Shape, PictureBox, Picture };
+
+// A layout font: family as the layout names it and the pixel height at 96 dpi (9.75 pt
+// is 13 px, 20.25 pt is 27 px). An empty family means the default user-interface font.
+struct FontSpec
+{
+    const char16_t *family = nullptr;
+    int pixelHeight = 0;
+    bool bold = false;
+};
+
+// One row of a layout table. Positions are twips from the top left corner of the client
+// area, or of the inside of the picture box named in `parent`. For a line, left/top and
+// width/height hold the two end points (x1, y1) and (x2, y2).
+struct ControlSpec
+{
+    Kind kind = Kind::Label;
+    const char16_t *name = u"";
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    const char16_t *text = u"";
+    FontSpec font = {};
+    QRgb foreground = 0; // 0: the system's text colour
+    QRgb background = 0; // 0: transparent over the window (labels) or the system face
+    Qt::Alignment align = Qt::AlignLeft;
+    bool visible = true;
+    int lineWidth = 1;
+    int value = 0; // check box: 0 unchecked, 1 checked, 2 greyed
+    const char16_t *parent = nullptr;
+    QPixmap (*picture)() = nullptr;
+    // For a control that shows no text of its own (check box without caption, picture,
+    // line): what assistive technology announces.
+    const char16_t *accessibleName = nullptr;
+    const char16_t *hint = nullptr; // tool tip
+};
+
+struct TimerSpec
+{
+    const char16_t *name;
+    int intervalMs;
+    bool enabled;
+};
+
+// A command standing directly in the menu bar: choosing it runs at once.
+struct MenuSpec
+{
+    const char16_t *name;
+    const char16_t *text;
+};
+
+enum class TitleBar {
+    NoMaximize, // system menu, minimise and close, but no maximise button
+    Bare,       // a title and nothing else: no system menu and no buttons
+};
+
+struct FormSpec
+{
+    const char16_t *title = u"";
+    int clientWidth = 0;  // twips
+    int clientHeight = 0; // twips
+    QRgb background = 0;  // 0: the system's 3-D face colour
+    TitleBar titleBar = TitleBar::NoMaximize;
+    bool taskbarButton = true;
+    std::vector<ControlSpec> controls;
+    std::vector<TimerSpec> timers; // enabled at load in this order
+    std::vector<MenuSpec> menu;
+    std::vector<const char16_t *> tabOrder; // the first one has the focus at open
+    const char16_t *cancelButton = nullptr; // clicked by Esc
+};
+
+// A window built from its layout table, with the life of a form: it is loaded (controls
+// created from the layout, timers enabled, Form_Load run), shown without owner or
+// modality, and unloaded (hidden, timers stopped); the next load creates it again from
+// the layout. The object itself lives for the whole run, so a program keeps one instance
+// per window.
+class Form : public QWidget
+{
+public:
+    Form(Program &program, FormSpec spec);
+    ~Form() override;
+
+    Program &program() const { return m_program; }
+    bool isLoaded() const { return m_loaded; }
+
+    // Loads the window when it is not loaded (its Form_Load has run when this returns)
+    // and shows it. An open window keeps its state; it is only brought to the front.
+    void showForm();
+    void load();
+    // Hides the window and stops its timers. The program ends with its last window.
+    void unload();
+
+    QString text(QStringView name) const;
+    void setText(QStringView name, const QString &text);
+    int top(QStringView name) const; // twips
+    void setTop(QStringView name, int twips);
+    int height(QStringView name) const; // twips
+    void setTimerEnabled(QStringView name, bool enabled);
+    bool isTimerEnabled(QStringView name) const;
+    int checkValue(QStringView name) const;
+    void setControlEnabled(QStringView name, bool enabled);
+    void minimize();
+    void setTitle(const QString &title);
+
+    // The controls by their layout names, for the window's handlers and for tests.
+    QWidget *control(QStringView name) const;
+    template<typename T>
+    T *controlAs(QStringView name) const
+    {
+        return qobject_cast<T *>(control(name));
+    }
+    QAction *menuItem(QStringView name) const;
+    QMenuBar *menuBar() const { return m_menuBar; }
+
+protected:
+    virtual void Form_Load() {}
+    // Connects the controls of a fresh load to their handlers.
+    virtual void bindEvents() {}
+
+    void onClick(QStringView control, std::function<void()> handler);
+    void onMouseMove(QStringView control, std::function<void()> handler);
+    void onTimer(QStringView timer, std::function<void()> handler);
+    void onMenu(QStringView item, std::function<void()> handler);
+
+    // A close request from the window manager (Alt+F4, the close button) unloads the
+    // window; a window may choose otherwise.
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Runs a handler unless the program has ended meanwhile.
+    void run(const std::function<void()> &handler);
+
+private:
+    friend class Program;
+    void closeForEnd();
+    void build();
+    void centreOnScreen();
+    kit::Timer *timer(QStringView name) const;
+
+    Program &m_program;
+    FormSpec m_spec;
+    QWidget *m_client = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    QHash<QString, QWidget *> m_controls;
+    QHash<QString, int> m_tops;
+    QHash<QString, QAction *> m_menuItems;
+    QHash<QString, kit::Timer *> m_timerByName;
+    std::vector<std::unique_ptr<kit::Timer>> m_timers;
+    QHash<QObject *, std::function<void()>> m_mouseMoveHandlers;
+    bool m_loaded = false;
+    bool m_hiding = false;
+};
+
+} // namespace forms

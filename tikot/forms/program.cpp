@@ -1,0 +1,53 @@
+#include "program.h"
+
+#include "form.h"
+#include "kit/clock.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <algorithm>
+
+namespace forms {
+
+Program::Program(kit::Clock &clock, const QLocale &locale)
+    : m_clock(clock)
+    , m_scheduler(clock)
+    , m_locale(locale)
+    , m_endAction([] { QCoreApplication::exit(0); })
+{
+}
+
+Program::~Program() = default;
+
+QDateTime Program::now() const
+{
+    return m_clock.currentDateTime();
+}
+
+void Program::remove(Form *form)
+{
+    std::erase(m_forms, form);
+}
+
+void Program::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    // Copy: closing a window must not disturb the walk over the list.
+    const std::vector<Form *> forms = m_forms;
+    for (Form *form : forms)
+        form->closeForEnd();
+    if (m_endAction)
+        m_endAction();
+}
+
+void Program::formUnloaded()
+{
+    const bool anyLoaded = std::any_of(m_forms.begin(), m_forms.end(),
+                                       [](const Form *form) { return form->isLoaded(); });
+    if (!anyLoaded)
+        end();
+}
+
+} // namespace forms

@@ -1,0 +1,57 @@
+#include "icon.h"
+
+#include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace tikot {
+
+QPixmap drawProgramIcon(int size)
+{
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const qreal margin = size / 16.0;
+    const QRectF disc(margin, margin, size - 2 * margin, size - 2 * margin);
+    const qreal r = disc.width() / 2;
+    const QPointF c = disc.center();
+
+    // The black half: the left semicircle, bulging into the right half at the bottom
+    // and giving way to the white half at the top.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(disc);
+    QPainterPath black;
+    black.moveTo(c.x(), c.y() - r);
+    black.arcTo(disc, 90, 180);
+    black.arcTo(QRectF(c.x() - r / 2, c.y(), r, r), 270, 180);
+    black.arcTo(QRectF(c.x() - r / 2, c.y() - r, r, r), 270, -180);
+    black.closeSubpath();
+    painter.setBrush(Qt::black);
+    painter.drawPath(black);
+
+    // The eyes: a white one in the black lobe, the red mark in the white lobe.
+    const qreal eye = r / 4;
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QPointF(c.x(), c.y() + r / 2), eye, eye);
+    painter.setBrush(QColor(220, 0, 0));
+    painter.drawEllipse(QPointF(c.x(), c.y() - r / 2), eye, eye);
+
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::black, std::max<qreal>(1.0, size / 32.0)));
+    painter.drawEllipse(disc);
+    return pixmap;
+}
+
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addPixmap(drawProgramIcon(size));
+    return icon;
+}
+
+} // namespace tikot

@@ -1,0 +1,340 @@
+#include "meterwindow.h"
+
+#include "billwindow.h"
+#include "charging.h"
+#include "forms/formats.h"
+#include "forms/program.h"
+
+#include <QDateTime>
+
+namespace tikot {
+
+namespace {
+
+using forms::ControlSpec;
+using forms::Kind;
+
+constexpr QRgb navy = qRgb(0, 0, 128);
+constexpr QRgb darkGreen = qRgb(0, 128, 0);
+constexpr QRgb red = qRgb(255, 0, 0);
+constexpr QRgb lightGrey = qRgb(192, 192, 192);
+constexpr QRgb black = qRgb(0, 0, 0);
+
+// "Times New Roman" 9.75 pt and 20.25 pt at 96 dpi.
+constexpr forms::FontSpec smallFont{u"Times New Roman", 13, false};
+constexpr forms::FontSpec largeFont{u"Times New Roman", 27, false};
+constexpr forms::FontSpec largeBold{u"Times New Roman", 27, true};
+
+ControlSpec line(const char16_t *name, int x1, int y1, int x2, int y2, int width = 1)
+{
+    return {.kind = Kind::Line, .name = name, .left = x1, .top = y1, .width = x2, .height = y2, .lineWidth = width};
+}
+
+ControlSpec counter(const char16_t *name, int left, const char16_t *hint)
+{
+    return {.kind = Kind::Label, .name = name, .left = left, .top = 1440, .width = 495, .height = 375,
+            .text = u"0", .font = largeBold, .foreground = red, .background = lightGrey,
+            .align = Qt::AlignRight, .hint = hint};
+}
+
+ControlSpec hidden(const char16_t *name, int left, int top, int width, const char16_t *text)
+{
+    return {.kind = Kind::Label, .name = name, .left = left, .top = top, .width = width, .height = 255,
+            .text = text, .visible = false};
+}
+
+forms::FormSpec meterLayout()
+{
+    forms::FormSpec spec;
+    spec.title = u"";
+    spec.clientWidth = 6735;
+    spec.clientHeight = 3240;
+    spec.titleBar = forms::TitleBar::NoMaximize;
+    // In creation order, so that later controls lie above earlier ones.
+    spec.controls = {
+        {.kind = Kind::CheckBox, .name = u"Check2", .left = 6120, .top = 750, .width = 255, .height = 195,
+         .value = 1, .accessibleName = u"Po stopnutí zobrazit vyúčtování"},
+        {.kind = Kind::CheckBox, .name = u"Check1", .left = 2520, .top = 750, .width = 255, .height = 195,
+         .foreground = black, .background = lightGrey, .value = 0, .accessibleName = u"Po startu minimalizovat"},
+        {.kind = Kind::Button, .name = u"Command3", .left = 3000, .top = 2640, .width = 1575, .height = 375,
+         .text = u"Stop && Konec", .hint = u"Ukončí program a zobrazí vyúčtování"},
+        {.kind = Kind::Button, .name = u"Command1", .left = 2160, .top = 2640, .width = 855, .height = 375,
+         .text = u"Start", .hint = u"Spustí program"},
+        line(u"Line8", 5880, 600, 5880, 1080),
+        line(u"Line3", 3000, 600, 3000, 1080, 2),
+        {.kind = Kind::Label, .name = u"Label19", .left = 3120, .top = 720, .width = 2655, .height = 255,
+         .text = u"Po stopnutí zobrazit vyúčtování :", .font = smallFont, .align = Qt::AlignHCenter},
+        hidden(u"Label18", 6240, 2520, 375, u"0"),
+        {.kind = Kind::Label, .name = u"Label17", .left = 240, .top = 720, .width = 1935, .height = 255,
+         .text = u"Po startu minimalizovat:", .font = smallFont, .foreground = navy, .align = Qt::AlignHCenter},
+        hidden(u"Label16", 5040, 2520, 855, u"0"),
+        line(u"Line7", 2040, 120, 2040, 600),
+        line(u"Line6", 4200, 120, 4200, 600),
+        {.kind = Kind::Label, .name = u"Label22", .left = 3480, .top = 240, .width = 615, .height = 255,
+         .text = u"Provoz:", .font = smallFont, .foreground = navy},
+        line(u"Line5", 3360, 135, 3360, 600, 2),
+        {.kind = Kind::Label, .name = u"Label21", .left = 4320, .top = 3120, .width = 975, .height = 255,
+         .text = u"", .font = smallFont, .align = Qt::AlignHCenter, .visible = false},
+        line(u"Line4", 2280, 600, 2280, 1080),
+        line(u"Line2", 960, 120, 960, 600),
+        line(u"Line1", 120, 600, 6600, 600, 2),
+        {.kind = Kind::Label, .name = u"Label15", .left = 960, .top = 1920, .width = 2295, .height = 375,
+         .text = u"Cena hovoru:", .font = largeFont, .foreground = darkGreen, .background = lightGrey},
+        {.kind = Kind::Shape, .name = u"Shape1", .left = 120, .top = 120, .width = 6495, .height = 975,
+         .lineWidth = 2},
+        {.kind = Kind::Label, .name = u"Label14", .left = 4320, .top = 240, .width = 2175, .height = 255,
+         .text = u"Klepněte na Start", .font = smallFont, .align = Qt::AlignHCenter},
+        hidden(u"Label13", 120, 2640, 615, u"0"),
+        hidden(u"Label20", 6240, 2280, 375, u"0"),
+        {.kind = Kind::Label, .name = u"Label12", .left = 5040, .top = 1920, .width = 495, .height = 375,
+         .text = u"Kč", .font = largeFont, .foreground = navy},
+        {.kind = Kind::Label, .name = u"Label11", .left = 2160, .top = 240, .width = 1095, .height = 255,
+         .text = u"", .font = smallFont, .align = Qt::AlignHCenter},
+        {.kind = Kind::Label, .name = u"Label10", .left = 1080, .top = 240, .width = 855, .height = 255,
+         .text = u"", .font = smallFont, .align = Qt::AlignHCenter},
+        {.kind = Kind::Label, .name = u"Label9", .left = 240, .top = 240, .width = 615, .height = 255,
+         .text = u"Datum:", .font = smallFont, .foreground = navy},
+        {.kind = Kind::Label, .name = u"Label8", .left = 5040, .top = 1440, .width = 735, .height = 375,
+         .text = u"/hod", .font = largeFont, .foreground = navy},
+        {.kind = Kind::Label, .name = u"Label7", .left = 840, .top = 1440, .width = 2415, .height = 375,
+         .text = u"Délka hovoru:", .font = largeFont, .foreground = darkGreen},
+        {.kind = Kind::Label, .name = u"Label6", .left = 3720, .top = 1440, .width = 135, .height = 375,
+         .text = u":", .font = largeBold},
+        {.kind = Kind::Label, .name = u"Label5", .left = 4320, .top = 1440, .width = 135, .height = 375,
+         .text = u":", .font = largeBold},
+        {.kind = Kind::Label, .name = u"Label4", .left = 3720, .top = 1920, .width = 1215, .height = 375,
+         .text = u"0", .font = largeBold, .foreground = red, .align = Qt::AlignRight,
+         .hint = u"Cena provolaných tikotů"},
+        counter(u"Label3", 3240, u"Doba přístupu v hodinách"),
+        counter(u"Label2", 3840, u"Doba přístupu v minutách"),
+        counter(u"Label1", 4440, u"Doba přístupu v sekundách"),
+    };
+    spec.timers = {
+        {u"Timer8", 1000, true},  {u"Timer7", 1000, false}, {u"Timer6", 1000, false},
+        {u"Timer5", 1000, false}, {u"Timer4", 1000, true},  {u"Timer3", 1000, true},
+        {u"Timer2", 1000, false}, {u"Timer1", 1000, false},
+    };
+    spec.menu = {
+        {u"mnustart", u"&Start"},
+        {u"mnustop", u"S&top "},
+        {u"mnuabout", u"Něco &o..."},
+    };
+    spec.tabOrder = {u"Command1", u"Command3", u"Check1", u"Check2"};
+    return spec;
+}
+
+} // namespace
+
+Form1::Form1(forms::Program &program)
+    : forms::Form(program, meterLayout())
+{
+}
+
+Form1::~Form1() = default;
+
+void Form1::bindEvents()
+{
+    onClick(u"Command1", [this] { Command1_Click(); });
+    onClick(u"Command3", [this] { Command3_Click(); });
+    onMenu(u"mnustart", [this] { mnustart_Click(); });
+    onMenu(u"mnustop", [this] { mnustop_Click(); });
+    onMenu(u"mnuabout", [this] { mnuabout_Click(); });
+    onTimer(u"Timer1", [this] { Timer1_Timer(); });
+    onTimer(u"Timer2", [this] { Timer2_Timer(); });
+    onTimer(u"Timer3", [this] { Timer3_Timer(); });
+    onTimer(u"Timer4", [this] { Timer4_Timer(); });
+    onTimer(u"Timer6", [this] { Timer6_Timer(); });
+    onTimer(u"Timer7", [this] { Timer7_Timer(); });
+    onTimer(u"Timer8", [this] { Timer8_Timer(); });
+    onMouseMove(u"Command1", [this] { Command1_MouseMove(); });
+    onMouseMove(u"Command3", [this] { Command3_MouseMove(); });
+    onMouseMove(u"Label1", [this] { Label1_MouseMove(); });
+    onMouseMove(u"Label2", [this] { Label2_MouseMove(); });
+    onMouseMove(u"Label3", [this] { Label3_MouseMove(); });
+    onMouseMove(u"Label4", [this] { Label4_MouseMove(); });
+}
+
+double Form1::number(QStringView label) const
+{
+    return forms::textToNumber(text(label), program().locale());
+}
+
+void Form1::setNumber(QStringView label, double value)
+{
+    setText(label, forms::numberToText(value, program().locale()));
+}
+
+void Form1::Form_Load()
+{
+    const QLocale &locale = program().locale();
+    setText(u"Label10", forms::formatDateTime(program().now(), QStringLiteral("d.m.yyyy"), locale));
+    setText(u"Label11", forms::formatDateTime(program().now(), QStringLiteral("dddd"), locale));
+}
+
+void Form1::Start()
+{
+    // The first impulse of the call is charged at the moment of Start.
+    setNumber(u"Label4", impulsePrice);
+    setTimerEnabled(u"Timer1", true);
+    setTimerEnabled(u"Timer2", true);
+    if (checkValue(u"Check1") == 1)
+        minimize();
+    setControlEnabled(u"Check1", false);
+}
+
+void Form1::Stop()
+{
+    setTimerEnabled(u"Timer1", false);
+    setTimerEnabled(u"Timer2", false);
+    setTimerEnabled(u"Timer3", false);
+    setTimerEnabled(u"Timer4", false);
+    if (checkValue(u"Check2") == 1) {
+        const QString price = text(u"Label4");
+        if (!m_form2)
+            m_form2 = std::make_unique<Form2>(program());
+        // The bill fills in its dates while it loads, before the amounts are written.
+        m_form2->showForm();
+        m_form2->setText(u"Label16", price);
+        m_form2->setText(u"Label19", price);
+        unload();
+    } else {
+        program().end();
+    }
+}
+
+void Form1::Command1_Click()
+{
+    Start();
+}
+
+void Form1::mnustart_Click()
+{
+    Start();
+}
+
+void Form1::Command3_Click()
+{
+    Stop();
+}
+
+void Form1::mnustop_Click()
+{
+    Stop();
+}
+
+void Form1::mnuabout_Click()
+{
+    // The About window is not built yet.
+}
+
+void Form1::Timer1_Timer()
+{
+    // Each test looks at the incremented value, so 60 and 24 are replaced within the tick.
+    const double seconds = number(u"Label1") + 1;
+    setNumber(u"Label1", seconds);
+    if (seconds == 60) {
+        setText(u"Label1", QStringLiteral("0"));
+        const double minutes = number(u"Label2") + 1;
+        setNumber(u"Label2", minutes);
+        if (minutes == 60) {
+            setText(u"Label2", QStringLiteral("0"));
+            const double hours = number(u"Label3") + 1;
+            setNumber(u"Label3", hours);
+            if (hours == 24)
+                setText(u"Label3", QStringLiteral("0"));
+        }
+    }
+}
+
+void Form1::Timer2_Timer()
+{
+    const Tariff tariff = tariffForHour(static_cast<int>(number(u"Label13")));
+    setText(u"Label14", levelText(tariff));
+    // One share of the impulse price per minute of the call, at the tick at which the
+    // seconds have just become 1.
+    if (number(u"Label1") == 1)
+        setNumber(u"Label16", number(u"Label16") + impulsePrice / tariff.minutesPerImpulse);
+}
+
+void Form1::Timer3_Timer()
+{
+    // Written every second, also while the window is minimised: the title is what the
+    // taskbar button shows.
+    setTitle(text(u"Label3") + u':' + text(u"Label2") + u':' + text(u"Label1") + QStringLiteral(" = ")
+             + text(u"Label4") + QStringLiteral(" Kč"));
+}
+
+void Form1::Timer4_Timer()
+{
+    setText(u"Label13", forms::formatDateTime(program().now(), QStringLiteral("h"), program().locale()));
+}
+
+void Form1::Timer8_Timer()
+{
+    // Re-enabling the running impulse timer keeps its schedule; the other period's
+    // counter is held at 0, so a change of level starts the new count from the beginning.
+    if (text(u"Label14") == heavyLevelText()) {
+        setTimerEnabled(u"Timer6", true);
+        setTimerEnabled(u"Timer7", false);
+        setText(lightImpulse.counterLabel, QStringLiteral("0"));
+    }
+    if (text(u"Label14") == lightLevelText()) {
+        setTimerEnabled(u"Timer6", false);
+        setTimerEnabled(u"Timer7", true);
+        setText(heavyImpulse.counterLabel, QStringLiteral("0"));
+    }
+}
+
+void Form1::Timer6_Timer()
+{
+    Impulse(heavyImpulse);
+}
+
+void Form1::Timer7_Timer()
+{
+    Impulse(lightImpulse);
+}
+
+void Form1::Impulse(const ImpulseRule &rule)
+{
+    // The old value is compared, not the incremented one: an impulse every trigger + 1 ticks.
+    const double old = number(rule.counterLabel);
+    setNumber(rule.counterLabel, old + 1);
+    if (old == rule.trigger) {
+        setText(rule.counterLabel, QStringLiteral("0"));
+        // Recomputed from the accrued amount, not added to the previous price.
+        setNumber(u"Label4", number(u"Label16") + rule.addition);
+    }
+}
+
+void Form1::Command1_MouseMove()
+{
+    setText(u"Label21", QStringLiteral("Spustí program"));
+}
+
+void Form1::Command3_MouseMove()
+{
+    setText(u"Label21", QStringLiteral("Ukončí program a zobrazí vyúčtování"));
+}
+
+void Form1::Label1_MouseMove()
+{
+    setText(u"Label21", QStringLiteral("Doba přístupu v sekundách"));
+}
+
+void Form1::Label2_MouseMove()
+{
+    setText(u"Label21", QStringLiteral("Doba přístupu v minutách"));
+}
+
+void Form1::Label3_MouseMove()
+{
+    setText(u"Label21", QStringLiteral("Doba přístupu v hodinách"));
+}
+
+void Form1::Label4_MouseMove()
+{
+    setText(u"Label21", QStringLiteral("Cena provolaných tikotů"));
+}
+
+} // namespace tikot

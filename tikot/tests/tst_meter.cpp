@@ -1,0 +1,462 @@
+#include "billwindow.h"
+#include "forms/program.h"
+#include "kit/clock.h"
+#include "meterwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QLocale czech()
+{
+    return QLocale(QLocale::Czech, QLocale::CzechRepublic);
+}
+
+QLocale english()
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+// One run of the meter on a simulated clock. Times are milliseconds since the window
+// loaded; the meter's own timers tick on whole seconds after the load.
+struct Meter
+{
+    Meter(const QDateTime &start, const QLocale &locale)
+        : clock(start)
+        , program(clock, locale)
+        , form(program)
+    {
+        program.setEndAction([this] { ended = true; });
+        form.showForm();
+    }
+
+    void at(qint64 ms) { clock.advance(ms - clock.elapsedMs()); }
+    QString text(QStringView name) const { return form.text(name); }
+    // A number as the user's locale writes it, from its form with a full stop.
+    QString shown(const QString &number) const
+    {
+        QString text = number;
+        return text.replace(QLatin1Char('.'), program.locale().decimalPoint());
+    }
+    void click(const char16_t *name) { QTest::mouseClick(form.controlAs<QPushButton>(name), Qt::LeftButton); }
+    tikot::Form2 *bill() const { return form.billWindow(); }
+
+    kit::SimulatedClock clock;
+    forms::Program program;
+    tikot::Form1 form;
+    bool ended = false;
+};
+
+struct Checkpoint
+{
+    qint64 msAfterStart;
+    const char *accrued; // Label16, as a number with a full stop
+    const char *price;   // Label4
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Checkpoint)
+
+class TestMeter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadShowsIdleMeter();
+    void idleMeterChargesNothing();
+    void spaceAfterOpenRunsStart();
+    void menuCommandsByAccessKey();
+    void workedTimeline_data();
+    void workedTimeline();
+    void levelChangeResetsCounter_data();
+    void levelChangeResetsCounter();
+    void midnightKeepsLoadDate();
+    void elapsedTimeWraps();
+    void titleDuringCall();
+    void secondStartResetsPriceOnly();
+    void lateWakeUpKeepsPace();
+    void minimiseAtStart();
+    void stopShowsBill_data();
+    void stopShowsBill();
+    void stopWithoutBillEndsAtOnce();
+    void closingMeterShowsNoBill();
+    void billClosesOnlyByEnding();
+    void hintsFollowMouse_data();
+    void hintsFollowMouse();
+};
+
+void TestMeter::loadShowsIdleMeter()
+{
+    Meter m(QDateTime(QDate(2027, 1, 5), QTime(10, 0)), czech());
+    QCOMPARE(m.text(u"Label10"), QStringLiteral("5.1.2027"));
+    QCOMPARE(m.text(u"Label11"), QStringLiteral("úterý"));
+    QCOMPARE(m.text(u"Label14"), QStringLiteral("Klepněte na Start"));
+    for (const char16_t *name : {u"Label1", u"Label2", u"Label3", u"Label4"})
+        QCOMPARE(m.text(name), QStringLiteral("0"));
+    QCOMPARE(m.form.checkValue(u"Check1"), 0);
+    QCOMPARE(m.form.checkValue(u"Check2"), 1);
+    QCOMPARE(m.form.windowTitle(), QString());
+    QVERIFY(!m.form.control(u"Label13")->isVisible());
+    QVERIFY(!m.form.control(u"Label21")->isVisible());
+    QCOMPARE(m.form.menuBar()->actions().size(), 3);
+
+    m.at(1000);
+    QCOMPARE(m.form.windowTitle(), QStringLiteral("0:0:0 = 0 Kč"));
+    QCOMPARE(m.text(u"Label13"), QStringLiteral("10"));
+}
+
+void TestMeter::idleMeterChargesNothing()
+{
+    Meter m(QDateTime(QDate(2027, 1, 5), QTime(10, 0)), czech());
+    m.at(600 * 1000);
+    QCOMPARE(m.text(u"Label14"), QStringLiteral("Klepněte na Start"));
+    QCOMPARE(m.text(u"Label16"), QStringLiteral("0"));
+    QCOMPARE(m.text(u"Label4"), QStringLiteral("0"));
+    QVERIFY(!m.form.isTimerEnabled(u"Timer6"));
+    QVERIFY(!m.form.isTimerEnabled(u"Timer7"));
+    QCOMPARE(m.form.windowTitle(), QStringLiteral("0:0:0 = 0 Kč"));
+}
+
+void TestMeter::spaceAfterOpenRunsStart()
+{
+    Meter m(QDateTime(QDate(2027, 1, 5), QTime(10, 0)), czech());
+    QApplication::setActiveWindow(&m.form);
+    QVERIFY(QTest::qWaitForWindowActive(&m.form));
+    QCOMPARE(QApplication::focusWidget(), m.form.control(u"Command1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(m.text(u"Label4"), QStringLiteral("2,4"));
+    QVERIFY(m.form.isTimerEnabled(u"Timer1"));
+    QVERIFY(!m.form.control(u"Check1")->isEnabled());
+}
+
+void TestMeter::menuCommandsByAccessKey()
+{
+    Meter m(QDateTime(QDate(2027, 1, 5), QTime(10, 0)), english());
+    QApplication::setActiveWindow(&m.form);
+    QVERIFY(QTest::qWaitForWindowActive(&m.form));
+    QTest::keyClick(&m.form, Qt::Key_S, Qt::AltModifier);
+    QCOMPARE(m.text(u"Label4"), QStringLiteral("2.4"));
+    m.at(5500);
+    QTest::keyClick(&m.form, Qt::Key_T, Qt::AltModifier);
+    QVERIFY(m.bill() && m.bill()->isVisible());
+    QVERIFY(!m.form.isVisible());
+}
+
+void TestMeter::workedTimeline_data()
+{
+    QTest::addColumn<QTime>("startOfDay");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QList<Checkpoint>>("checkpoints");
+
+    // Start falls half a second after the load; the impulse timer follows the phase of
+    // the selection timer, so the impulses fall half a second into the stated seconds.
+    const QList<Checkpoint> heavy = {
+        {0, "0", "2.4"},         {1100, "0.8", "2.4"},    {61100, "1.6", "2.4"},
+        {181100, "3.2", "2.4"},  {182400, "3.2", "2.4"},  {182600, "3.2", "4.8"},
+        {361100, "5.6", "4.8"},  {363400, "5.6", "4.8"},  {363600, "5.6", "7.2"},
+        {3600100, "48", "48"}, // an hour: 60 accruals of 0.8, the 20th impulse at 3620 s not yet
+    };
+    const QList<Checkpoint> light = {
+        {1100, "0.4", "2.4"},    {361100, "2.8", "2.4"},  {362400, "2.8", "2.4"},
+        {362600, "2.8", "3.6"},  {723400, "5.2", "3.6"},  {723600, "5.2", "6"},
+    };
+    QTest::newRow("heavy, Czech") << QTime(10, 0) << czech() << heavy;
+    QTest::newRow("heavy, English") << QTime(10, 0) << english() << heavy;
+    QTest::newRow("light, Czech") << QTime(20, 0) << czech() << light;
+    QTest::newRow("light, English") << QTime(1, 0) << english() << light;
+}
+
+void TestMeter::workedTimeline()
+{
+    QFETCH(QTime, startOfDay);
+    QFETCH(QLocale, locale);
+    QFETCH(QList<Checkpoint>, checkpoints);
+
+    Meter m(QDateTime(QDate(2027, 3, 10), startOfDay), locale);
+    m.at(500);
+    m.click(u"Command1");
+    for (const Checkpoint &point : checkpoints) {
+        m.at(500 + point.msAfterStart);
+        const QByteArray where = QByteArray::number(point.msAfterStart) + " ms after Start";
+        QVERIFY2(m.text(u"Label16") == m.shown(QLatin1String(point.accrued)), where + " accrued " + m.text(u"Label16").toUtf8());
+        QVERIFY2(m.text(u"Label4") == m.shown(QLatin1String(point.price)), where + " price " + m.text(u"Label4").toUtf8());
+    }
+    // The hour timer can only produce 0 to 23, and the level follows it.
+    const bool heavyHours = startOfDay.hour() >= 6 && startOfDay.hour() <= 18;
+    QCOMPARE(m.text(u"Label14"), heavyHours ? QStringLiteral("silný") : QStringLiteral("slabý"));
+}
+
+void TestMeter::levelChangeResetsCounter_data()
+{
+    QTest::addColumn<QTime>("load");
+    QTest::addColumn<QString>("levelAfter");
+    QTest::addColumn<QString>("runningTimer");
+    QTest::addColumn<QString>("droppedCounter");
+    QTest::addColumn<qint64>("impulseMs");   // first impulse of the new level, after load
+    QTest::addColumn<QString>("priceAfter");
+
+    // Load 18:58:00, Start at +0.5 s. The hour turns to 19 at 19:00:00, the level at the
+    // next tick of Timer2 (+0.5 s), the impulse timers at the next tick of Timer8 (19:00:01);
+    // the light impulse falls 361 ticks later (19:06:02) at 1.6 (two heavy minutes) plus
+    // seven light shares plus 0.8.
+    QTest::newRow("18:59 to 19:00") << QTime(18, 58) << QStringLiteral("slabý") << QStringLiteral("Timer7")
+                                    << QStringLiteral("Label20") << qint64(482000) << QStringLiteral("5,2");
+    // Two light minutes (0.8), then heavy shares at 6:00:01.5 to 6:03:01.5 (3.2 more);
+    // the heavy impulse 181 ticks after 6:00:01, at 6:03:02, sets 4 + 1.6.
+    QTest::newRow("5:59 to 6:00") << QTime(5, 58) << QStringLiteral("silný") << QStringLiteral("Timer6")
+                                  << QStringLiteral("Label18") << qint64(302000) << QStringLiteral("5,6");
+}
+
+void TestMeter::levelChangeResetsCounter()
+{
+    QFETCH(QTime, load);
+    QFETCH(QString, levelAfter);
+    QFETCH(QString, runningTimer);
+    QFETCH(QString, droppedCounter);
+    QFETCH(qint64, impulseMs);
+    QFETCH(QString, priceAfter);
+
+    Meter m(QDateTime(QDate(2027, 3, 10), load), czech());
+    m.at(500);
+    m.click(u"Command1");
+    m.at(119900); // 18:59:59.9 / 5:59:59.9
+    QVERIFY(m.text(u"Label14") != levelAfter);
+    QVERIFY(m.text(droppedCounter).toInt() > 100);
+    m.at(120600); // the level has turned, the impulse timers not yet
+    QCOMPARE(m.text(u"Label14"), levelAfter);
+    QVERIFY(m.text(droppedCounter) != QStringLiteral("0"));
+    m.at(121100);
+    QCOMPARE(m.text(droppedCounter), QStringLiteral("0"));
+    QVERIFY(m.form.isTimerEnabled(runningTimer));
+    QVERIFY(!m.form.isTimerEnabled(runningTimer == QStringLiteral("Timer6") ? u"Timer7" : u"Timer6"));
+    QCOMPARE(m.text(u"Label4"), QStringLiteral("2,4"));
+
+    m.at(impulseMs - 100);
+    QCOMPARE(m.text(u"Label4"), QStringLiteral("2,4"));
+    m.at(impulseMs + 100);
+    QCOMPARE(m.text(u"Label4"), priceAfter);
+}
+
+void TestMeter::midnightKeepsLoadDate()
+{
+    Meter m(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 57)), czech());
+    m.at(500);
+    m.click(u"Command1");
+    m.at(2600);
+    QCOMPARE(m.text(u"Label13"), QStringLiteral("23"));
+    m.at(4600); // 0:00:01.6
+    QCOMPARE(m.text(u"Label13"), QStringLiteral("0"));
+    QCOMPARE(m.text(u"Label14"), QStringLiteral("slabý"));
+    QCOMPARE(m.text(u"Label10"), QStringLiteral("31.12.2026"));
+    QCOMPARE(m.text(u"Label11"), QStringLiteral("čtvrtek"));
+}
+
+void TestMeter::elapsedTimeWraps()
+{
+    // A whole day of metering on the simulated clock: the last second before 24 hours
+    // reads 23:59:59 and is followed by 0:0:0.
+    Meter m(QDateTime(QDate(2027, 3, 10), QTime(12, 0)), english());
+    m.at(500);
+    m.click(u"Command1");
+    m.at(500 + 86399 * 1000 + 100);
+    QCOMPARE(m.form.windowTitle().section(QLatin1Char(' '), 0, 0), QStringLiteral("23:59:58")); // title lags by up to a second
+    QCOMPARE(m.text(u"Label3") + u':' + m.text(u"Label2") + u':' + m.text(u"Label1"), QStringLiteral("23:59:59"));
+    m.at(500 + 86400 * 1000 + 100);
+    QCOMPARE(m.text(u"Label3") + u':' + m.text(u"Label2") + u':' + m.text(u"Label1"), QStringLiteral("0:0:0"));
+    m.at(500 + 86401 * 1000 + 100);
+    QCOMPARE(m.text(u"Label3") + u':' + m.text(u"Label2") + u':' + m.text(u"Label1"), QStringLiteral("0:0:1"));
+}
+
+void TestMeter::titleDuringCall()
+{
+    Meter m(QDateTime(QDate(2027, 3, 10), QTime(9, 0)), czech());
+    m.at(500);
+    m.click(u"Command1");
+    m.at(1100);
+    QCOMPARE(m.form.windowTitle(), QStringLiteral("0:0:0 = 2,4 Kč"));
+    m.at(500 + 3725 * 1000 + 600);
+    QCOMPARE(m.form.windowTitle(), QStringLiteral("1:2:5 = %1 Kč").arg(m.text(u"Label4")));
+    QVERIFY(m.text(u"Label4").contains(QLatin1Char(',')) || !m.text(u"Label4").contains(QLatin1Char('.')));
+}
+
+void TestMeter::secondStartResetsPriceOnly()
+{
+    Meter m(QDateTime(QDate(2027, 3, 10), QTime(10, 0)), czech());
+    m.at(500);
+    m.click(u"Command1");
+    m.at(500 + 200 * 1000 + 100);
+    QCOMPARE(m.text(u"Label4"), QStringLiteral("4,8"));
+    const QString seconds = m.text(u"Label1");
+    const QString minutes = m.text(u"Label2");
+    const QString counter = m.text(u"Label20");
+    m.form.menuItem(u"mnustart")->trigger();
+    QCOMPARE(m.text(u"Label4"), QStringLiteral("2,4"));
+    QCOMPARE(m.text(u"Label1"), seconds);
+    QCOMPARE(m.text(u"Label2"), minutes);
+    QCOMPARE(m.text(u"Label16"), QStringLiteral("3,2"));
+    QCOMPARE(m.text(u"Label20"), counter);
+    m.at(500 + 363600);
+    QCOMPARE(m.text(u"Label4"), QStringLiteral("7,2"));
+}
+
+void TestMeter::lateWakeUpKeepsPace()
+{
+    // A busy UI thread gets the missed seconds delivered in order, so the elapsed time and
+    // the impulse count still match the real time.
+    Meter m(QDateTime(QDate(2027, 3, 10), QTime(10, 0)), czech());
+    m.at(500);
+    m.click(u"Command1");
+    m.at(100500);
+    m.clock.stall(90000);
+    m.at(190600);
+    QCOMPARE(m.text(u"Label2") + u':' + m.text(u"Label1"), QStringLiteral("3:10"));
+    m.at(500 + 183100);
+    QCOMPARE(m.text(u"Label4"), QStringLiteral("4,8"));
+}
+
+void TestMeter::minimiseAtStart()
+{
+    Meter m(QDateTime(QDate(2027, 3, 10), QTime(10, 0)), czech());
+    QTest::mouseClick(m.form.controlAs<QCheckBox>(u"Check1"), Qt::LeftButton);
+    QCOMPARE(m.form.checkValue(u"Check1"), 1);
+    m.click(u"Command1");
+    QVERIFY(m.form.windowState() & Qt::WindowMinimized);
+    QVERIFY(!m.form.control(u"Check1")->isEnabled());
+    m.at(5000);
+    QCOMPARE(m.form.windowTitle(), QStringLiteral("0:0:4 = 2,4 Kč"));
+}
+
+void TestMeter::stopShowsBill_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<qint64>("stopMs");
+    QTest::addColumn<QString>("amount");
+
+    QTest::newRow("before any Start") << czech() << qint64(-1) << QStringLiteral("0");
+    QTest::newRow("after an impulse, Czech") << czech() << qint64(200000) << QStringLiteral("4,8");
+    QTest::newRow("after an impulse, English") << english() << qint64(200000) << QStringLiteral("4.8");
+}
+
+void TestMeter::stopShowsBill()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(qint64, stopMs);
+    QFETCH(QString, amount);
+
+    Meter m(QDateTime(QDate(2027, 1, 5), QTime(10, 0)), locale);
+    if (stopMs >= 0) {
+        m.at(500);
+        m.click(u"Command1");
+        m.at(stopMs);
+    }
+    m.click(u"Command3");
+    tikot::Form2 *bill = m.bill();
+    QVERIFY(bill);
+    QVERIFY(bill->isVisible());
+    QCOMPARE(bill->windowTitle(), QStringLiteral("Vyúčtování "));
+    QCOMPARE(bill->text(u"Label16"), amount);
+    QCOMPARE(bill->text(u"Label19"), amount);
+    QCOMPARE(bill->text(u"Label12"), QStringLiteral("01/2027"));
+    QCOMPARE(bill->text(u"Label13"), QStringLiteral("05.01.2027"));
+    QCOMPARE(bill->text(u"Label21"), QStringLiteral("05.01.2027"));
+    QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget() : bill->focusWidget(),
+             bill->control(u"Command1"));
+
+    // The meter is gone and its timers with it; the bill stays as it was.
+    QVERIFY(!m.form.isVisible());
+    QVERIFY(!m.form.isLoaded());
+    QVERIFY(!m.ended);
+    const QString title = m.form.windowTitle();
+    m.at(m.clock.elapsedMs() + 86400 * 1000);
+    QCOMPARE(m.form.windowTitle(), title);
+    QCOMPARE(bill->text(u"Label13"), QStringLiteral("05.01.2027"));
+
+    QTest::mouseClick(bill->controlAs<QPushButton>(u"Command1"), Qt::LeftButton);
+    QVERIFY(m.ended);
+    QVERIFY(!bill->isVisible());
+}
+
+void TestMeter::stopWithoutBillEndsAtOnce()
+{
+    Meter m(QDateTime(QDate(2027, 1, 5), QTime(10, 0)), czech());
+    QTest::mouseClick(m.form.controlAs<QCheckBox>(u"Check2"), Qt::LeftButton);
+    QCOMPARE(m.form.checkValue(u"Check2"), 0);
+    m.click(u"Command1");
+    m.form.menuItem(u"mnustop")->trigger();
+    QVERIFY(m.ended);
+    QVERIFY(!m.bill());
+    QVERIFY(!m.form.isVisible());
+    // No handler of the ended program runs any more.
+    m.at(10000);
+    QCOMPARE(m.form.windowTitle(), QString());
+}
+
+void TestMeter::closingMeterShowsNoBill()
+{
+    Meter m(QDateTime(QDate(2027, 1, 5), QTime(10, 0)), czech());
+    m.click(u"Command1");
+    m.at(3000);
+    m.form.close();
+    QVERIFY(!m.form.isVisible());
+    QVERIFY(!m.bill());
+    QVERIFY(m.ended); // its last window has closed
+    const QString title = m.form.windowTitle();
+    m.at(10000);
+    QCOMPARE(m.form.windowTitle(), title);
+}
+
+void TestMeter::billClosesOnlyByEnding()
+{
+    // The bill has no close button; a close request from the keyboard ends the program
+    // just as its button does.
+    Meter m(QDateTime(QDate(2027, 1, 5), QTime(10, 0)), czech());
+    m.click(u"Command3");
+    QVERIFY(m.bill());
+    QVERIFY(!(m.bill()->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(m.bill()->windowFlags() & Qt::WindowSystemMenuHint));
+    QVERIFY(!m.ended);
+    m.bill()->close();
+    QVERIFY(m.ended);
+    QVERIFY(!m.bill()->isVisible());
+}
+
+void TestMeter::hintsFollowMouse_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("Start") << QStringLiteral("Command1") << QStringLiteral("Spustí program");
+    QTest::newRow("Stop") << QStringLiteral("Command3") << QStringLiteral("Ukončí program a zobrazí vyúčtování");
+    QTest::newRow("seconds") << QStringLiteral("Label1") << QStringLiteral("Doba přístupu v sekundách");
+    QTest::newRow("minutes") << QStringLiteral("Label2") << QStringLiteral("Doba přístupu v minutách");
+    QTest::newRow("hours") << QStringLiteral("Label3") << QStringLiteral("Doba přístupu v hodinách");
+    QTest::newRow("price") << QStringLiteral("Label4") << QStringLiteral("Cena provolaných tikotů");
+}
+
+void TestMeter::hintsFollowMouse()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, hint);
+    Meter m(QDateTime(QDate(2027, 1, 5), QTime(10, 0)), czech());
+    QWidget *widget = m.form.control(control);
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), widget->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    QCOMPARE(m.text(u"Label21"), hint);
+    // The hint reaches the user as the control's tool tip.
+    QCOMPARE(widget->toolTip(), hint);
+    // Moving over a control without a hint leaves the last one.
+    QMouseEvent elsewhere(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(m.form.control(u"Label7"), &elsewhere);
+    QCOMPARE(m.text(u"Label21"), hint);
+}
+
+QTEST_MAIN(TestMeter)
+#include "tst_meter.moc"
