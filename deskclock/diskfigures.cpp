@@ -1,4 +1,4 @@
-#include "diskfigures.h"
+#include "deskclock/diskfigures.h"
 
 #include <QStorageInfo>
 

@@ -1,4 +1,4 @@
-#include "regional.h"
+#include "deskclock/regional.h"
 
 #include <QDate>
 #include <QLocale>

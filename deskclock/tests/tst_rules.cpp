@@ -1,5 +1,5 @@
-#include "diskfigures.h"
-#include "regional.h"
+#include "deskclock/diskfigures.h"
+#include "deskclock/regional.h"
 
 #include <QDate>
 #include <QLocale>

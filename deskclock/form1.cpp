@@ -1,0 +1,224 @@
+#include "deskclock/form1.h"
+
+#include "deskclock/bargauge.h"
+#include "deskclock/icon.h"
+#include "kit/application.h"
+#include "kit/clock.h"
+#include "kit/look.h"
+#include "kit/scheduler.h"
+#include "kit/units.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace deskclock {
+
+namespace {
+
+const QString windowFontFamily = QStringLiteral("MS Sans Serif");
+constexpr int windowFontPx = 11;
+const QString labelFontFamily = QStringLiteral("Times New Roman");
+constexpr int clientWidth = 192;
+constexpr int clientHeight = 211;
+constexpr int timerIntervalMs = 1000;
+
+// Where the outer window opens, frame included, whatever the screen size.
+constexpr QPoint windowPosition(437, 2);
+
+// The layout at 96 dots per inch: name, left, top, width, height.
+struct Place
+{
+    const char *name;
+    QRect rect;
+};
+constexpr Place places[] = {
+    {"Label1", QRect(8, 8, 176, 49)},
+    {"Label2", QRect(8, 64, 177, 26)},
+    {"Label3", QRect(8, 88, 139, 17)},
+    {"Label4", QRect(8, 104, 152, 17)},
+    {"ProgressBar1", QRect(8, 128, 177, 13)},
+    {"CheckBox1", QRect(8, 152, 49, 17)},
+    {"CheckBox2", QRect(72, 152, 97, 17)},
+    {"Label5", QRect(8, 176, 177, 26)},
+};
+
+// The labels with a font of their own: character height in pixels at 96 dpi, weight.
+struct LabelFont
+{
+    const char *name;
+    int pixelHeight;
+    bool bold;
+};
+constexpr LabelFont labelFonts[] = {
+    {"Label1", 48, true},
+    {"Label2", 24, true},
+    {"Label3", 15, false},
+    {"Label4", 15, false},
+};
+
+const QString label5Text = QStringLiteral("Vyrobila dílna Zorivka.\nProgram smíte používat zdarma.");
+
+} // namespace
+
+QString timersUnavailableText()
+{
+    return QStringLiteral("Not enough timers available");
+}
+
+TForm1::TForm1(const ClockEnvironment &environment_, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , environment(environment_)
+    , scheduler(std::make_unique<kit::Scheduler>(*environment_.clock))
+    , Label1(new QLabel(QStringLiteral("00:00:00"), this))
+    , Label2(new QLabel(QStringLiteral("00.00.0000"), this))
+    , Label3(new QLabel(QStringLiteral("Volné místo na disku C:"), this))
+    , Label4(new QLabel(QStringLiteral("Celková kapacita disku C:"), this))
+    , ProgressBar1(new BarGauge(this))
+    , CheckBox1(new QCheckBox(QStringLiteral("Datum") + QChar(0x00A0), this))
+    , CheckBox2(new QCheckBox(QStringLiteral("Diskové údaje"), this))
+    , Label5(new QLabel(label5Text, this))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(kit::programTitle());
+    setWindowIcon(programIcon());
+
+    // The layout is in pixels for 96 dpi. The window font follows the screen first; if its
+    // text height then differs from what the same font measures at 96 dpi, every edge and
+    // every label font is scaled by the ratio. Comparing against the substitute's own
+    // height keeps a 96 dpi screen unscaled whichever font stands in.
+    const int dpi = environment.screenDpi > 0 ? environment.screenDpi : logicalDpiY();
+    const QFont windowFont = kit::layoutFontPx(windowFontFamily, kit::fontHeightForDpi(windowFontPx, dpi));
+    const int measuredHeight = QFontMetrics(windowFont).height();
+    const int referenceHeight = QFontMetrics(kit::layoutFontPx(windowFontFamily, windowFontPx)).height();
+    setFont(windowFont);
+    setFixedSize(kit::scaleLength(clientWidth, measuredHeight, referenceHeight),
+                 kit::scaleLength(clientHeight, measuredHeight, referenceHeight));
+    move(windowPosition);
+
+    const std::pair<const char *, QWidget *> controls[] = {
+        {"Label1", Label1}, {"Label2", Label2},       {"Label3", Label3},       {"Label4", Label4},
+        {"ProgressBar1", ProgressBar1}, {"CheckBox1", CheckBox1}, {"CheckBox2", CheckBox2}, {"Label5", Label5},
+    };
+    for (const auto &[name, control] : controls) {
+        control->setObjectName(QLatin1String(name));
+        for (const Place &place : places) {
+            if (qstrcmp(place.name, name) == 0)
+                control->setGeometry(kit::scaleRect(place.rect, measuredHeight, referenceHeight));
+        }
+    }
+    for (const LabelFont &labelFont : labelFonts) {
+        auto *label = findChild<QLabel *>(QLatin1String(labelFont.name));
+        label->setFont(kit::layoutFontPx(labelFontFamily,
+                                         kit::scaleLength(labelFont.pixelHeight, measuredHeight, referenceHeight),
+                                         labelFont.bold));
+    }
+
+    // The time on an opaque black box, bright green.
+    QPalette timePalette = Label1->palette();
+    timePalette.setColor(QPalette::Window, Qt::black);
+    timePalette.setColor(QPalette::WindowText, QColor(0, 255, 0));
+    Label1->setPalette(timePalette);
+    Label1->setAutoFillBackground(true);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label2->setAlignment(Qt::AlignCenter);
+    for (QLabel *label : {Label3, Label4})
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label5->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label5->setWordWrap(true);
+    fitToText(Label5);
+    ProgressBar1->setAccessibleName(QStringLiteral("Volné místo na disku C:"));
+
+    // The substitute dialog font runs a little wider than the original, so a check box whose
+    // caption would be cut off grows to its text, never over the control to its right.
+    const int checkBox1Room = CheckBox2->x() - CheckBox1->x() - 1;
+    if (CheckBox1->sizeHint().width() > CheckBox1->width())
+        CheckBox1->resize(std::min(CheckBox1->sizeHint().width(), checkBox1Room), CheckBox1->height());
+    const int checkBox2Room = width() - CheckBox2->x();
+    if (CheckBox2->sizeHint().width() > CheckBox2->width())
+        CheckBox2->resize(std::min(CheckBox2->sizeHint().width(), checkBox2Room), CheckBox2->height());
+
+    CheckBox1->setChecked(true);
+    CheckBox2->setChecked(true);
+    connect(CheckBox1, &QCheckBox::clicked, this, kit::guarded([this] { CheckBox1Click(); }));
+    connect(CheckBox2, &QCheckBox::clicked, this, kit::guarded([this] { CheckBox2Click(); }));
+    CheckBox1->setFocus();
+
+
+    regional = RegionalSettings::fromLocale(currentLocale());
+
+    // The timer comes with the window, before its creation handler runs; a window without
+    // it would show a time that never moves, so its absence ends the start.
+    Timer1 = environment.timerFactory ? environment.timerFactory(*scheduler, timerIntervalMs)
+                                      : std::make_unique<kit::Timer>(*scheduler, timerIntervalMs);
+    if (!Timer1)
+        throw kit::Failure(timersUnavailableText());
+    Timer1->setOnTick([this] { kit::runHandler([this] { Timer1Timer(); }); });
+    Timer1->setEnabled(true);
+
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+QLocale TForm1::currentLocale() const
+{
+    return environment.regionalLocale ? environment.regionalLocale() : QLocale::system();
+}
+
+void TForm1::changeEvent(QEvent *event)
+{
+    // The next tick shows the time in the new format; the date keeps the text it was given.
+    if (event->type() == QEvent::LocaleChange)
+        regional = RegionalSettings::fromLocale(currentLocale());
+    QWidget::changeEvent(event);
+}
+
+void TForm1::fitToText(QLabel *label)
+{
+    const QFontMetrics metrics(label->font());
+    if (label->wordWrap()) {
+        label->resize(label->width(), label->heightForWidth(label->width()));
+        return;
+    }
+    label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
+}
+
+void TForm1::FormCreate()
+{
+    const QDateTime now = environment.clock->currentDateTime();
+    Label1->setText(timeText(now.time(), regional));
+    fitToText(Label1);
+    Label2->setText(dateText(now.date(), regional));
+    // Each figure asks the drive anew, in this order: free, total, total, free.
+    Label3->setText(freeSpaceText(freeMegabytes(environment.diskQuery, environment.driveRoot)));
+    fitToText(Label3);
+    Label4->setText(totalSpaceText(totalMegabytes(environment.diskQuery, environment.driveRoot)));
+    fitToText(Label4);
+    ProgressBar1->setMaximumFigure(totalMegabytes(environment.diskQuery, environment.driveRoot));
+    ProgressBar1->setPositionFigure(freeMegabytes(environment.diskQuery, environment.driveRoot));
+}
+
+void TForm1::Timer1Timer()
+{
+    Label1->setText(timeText(environment.clock->currentDateTime().time(), regional));
+    fitToText(Label1);
+}
+
+void TForm1::CheckBox1Click()
+{
+    Label2->setVisible(CheckBox1->isChecked());
+}
+
+void TForm1::CheckBox2Click()
+{
+    Label3->setVisible(CheckBox2->isChecked());
+    Label4->setVisible(CheckBox2->isChecked());
+    ProgressBar1->setVisible(CheckBox2->isChecked());
+}
+
+} // namespace deskclock

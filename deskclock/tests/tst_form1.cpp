@@ -1,0 +1,449 @@
+#include "deskclock/bargauge.h"
+#include "deskclock/form1.h"
+#include "deskclock/icon.h"
+#include "deskclock/startup.h"
+#include "kit/application.h"
+#include "kit/clock.h"
+#include "kit/look.h"
+#include "kit/scheduler.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QTimer>
+#include <QtTest>
+
+#include <limits>
+
+Q_DECLARE_METATYPE(deskclock::DiskSpace)
+
+using deskclock::BarGauge;
+using deskclock::DiskSpace;
+using deskclock::TForm1;
+
+namespace {
+
+const QDate testDay(2026, 12, 15);
+constexpr quint64 gb = 1024ull * 1024 * 1024;
+
+// A clock window on a simulated clock, a chosen locale and a scripted drive C:.
+struct ClockFixture
+{
+    explicit ClockFixture(const QTime &start, DiskSpace space = {true, 3 * gb, 10 * gb})
+        : clock(QDateTime(testDay, start))
+        , answer(space)
+    {
+    }
+
+    deskclock::ClockEnvironment environment()
+    {
+        deskclock::ClockEnvironment env;
+        env.clock = &clock;
+        env.driveRoot = QStringLiteral("/injected/c");
+        env.diskQuery = [this](const QString &root) {
+            askedRoots << root;
+            if (!scripted.isEmpty())
+                return scripted.takeFirst();
+            return answer;
+        };
+        env.regionalLocale = [this] { return locale; };
+        env.screenDpi = 96;
+        return env;
+    }
+
+    std::unique_ptr<TForm1> create() { return std::make_unique<TForm1>(environment()); }
+
+    kit::SimulatedClock clock;
+    QLocale locale{QLocale::Czech, QLocale::Czechia};
+    DiskSpace answer;
+    QList<DiskSpace> scripted;
+    QStringList askedRoots;
+};
+
+template<typename T = QLabel>
+T *control(const QWidget &form, const char *name)
+{
+    T *found = form.findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+QString text(const QWidget &form, const char *name)
+{
+    return control(form, name)->text();
+}
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void windowAsLaidOut();
+    void diskFigures_data();
+    void diskFigures();
+    void diskQueriesInOrder();
+    void timeRenewsAndDateStaysAfterMidnight();
+    void localeChangeRenewsTimeFormatOnly();
+    void checkBoxes_data();
+    void checkBoxes();
+    void scalesOnDenserScreen();
+    void timerFailureEndsStart();
+    void runsOnRealEventLoop();
+    void iconDrawing();
+};
+
+void TestForm1::initTestCase()
+{
+    kit::applyClassicLook(*qApp);
+    kit::setProgramTitle(QStringLiteral("Zorivka"));
+}
+
+void TestForm1::windowAsLaidOut()
+{
+    ClockFixture fixture(QTime(21, 5, 7));
+    const auto form = fixture.create();
+
+    QCOMPARE(form->windowTitle(), u"Zorivka"_qs);
+    QCOMPARE(form->size(), QSize(192, 211));
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(form->windowFlags() & Qt::WindowCloseButtonHint);
+    QCOMPARE(form->pos(), QPoint(437, 2));
+
+    QCOMPARE(text(*form, "Label1"), u"21:05:07"_qs);
+    QCOMPARE(text(*form, "Label2"), u"15.12.26"_qs);
+    QCOMPARE(text(*form, "Label3"), u"Volné místo na C: je 3072 MB."_qs);
+    QCOMPARE(text(*form, "Label4"), u"Celkem má disk C: 10240 MB."_qs);
+    QCOMPARE(control<QCheckBox>(*form, "CheckBox1")->text(), u"Datum\u00a0"_qs);
+    QCOMPARE(control<QCheckBox>(*form, "CheckBox2")->text(), u"Diskové údaje"_qs);
+    QVERIFY(control<QCheckBox>(*form, "CheckBox1")->isChecked());
+    QVERIFY(control<QCheckBox>(*form, "CheckBox2")->isChecked());
+    QCOMPARE(form->focusWidget(), control<QCheckBox>(*form, "CheckBox1"));
+
+    // The time: bright green on a black box exactly as wide as the text, from 8, 8.
+    const QLabel *label1 = control(*form, "Label1");
+    QCOMPARE(label1->font().family(), kit::substituteFamily(u"Times New Roman"_qs));
+    QCOMPARE(label1->font().pixelSize(), 48);
+    QVERIFY(label1->font().bold());
+    QVERIFY(label1->autoFillBackground());
+    QCOMPARE(label1->palette().color(QPalette::Window), QColor(Qt::black));
+    QCOMPARE(label1->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    QCOMPARE(label1->geometry().topLeft(), QPoint(8, 8));
+    QCOMPARE(label1->width(), QFontMetrics(label1->font()).horizontalAdvance(label1->text()));
+
+    QCOMPARE(control(*form, "Label2")->geometry(), QRect(8, 64, 177, 26));
+    QCOMPARE(control(*form, "Label2")->alignment(), Qt::AlignCenter);
+    QCOMPARE(control(*form, "Label2")->font().pixelSize(), 24);
+    QCOMPARE(control(*form, "Label3")->geometry().topLeft(), QPoint(8, 88));
+    QCOMPARE(control(*form, "Label3")->font().pixelSize(), 15);
+    QCOMPARE(control(*form, "Label4")->geometry().topLeft(), QPoint(8, 104));
+    QCOMPARE(control<BarGauge>(*form, "ProgressBar1")->geometry(), QRect(8, 128, 177, 13));
+    QCOMPARE(control<QCheckBox>(*form, "CheckBox1")->geometry().topLeft(), QPoint(8, 152));
+    QCOMPARE(control<QCheckBox>(*form, "CheckBox2")->geometry().topLeft(), QPoint(72, 152));
+
+    // Both check box captions fit, and neither box runs into the next control.
+    for (const char *name : {"CheckBox1", "CheckBox2"}) {
+        const QCheckBox *box = control<QCheckBox>(*form, name);
+        QVERIFY2(box->width() >= box->sizeHint().width(), name);
+    }
+    QVERIFY(control<QCheckBox>(*form, "CheckBox1")->geometry().right() < 72);
+
+    // The notice: two lines, centred, inside the window.
+    const QLabel *label5 = control(*form, "Label5");
+    QCOMPARE(label5->text().count(u'\n'), 1);
+    QCOMPARE(label5->geometry().topLeft(), QPoint(8, 176));
+    QVERIFY(label5->geometry().bottom() < 211);
+    QVERIFY(label5->alignment() & Qt::AlignHCenter);
+    QVERIFY(!form->windowIcon().isNull());
+}
+
+void TestForm1::diskFigures_data()
+{
+    QTest::addColumn<DiskSpace>("space");
+    QTest::addColumn<QString>("freeText");
+    QTest::addColumn<QString>("totalText");
+    QTest::addColumn<quint64>("gaugeMaximum");
+    QTest::addColumn<quint64>("gaugePosition");
+
+    const quint64 max = std::numeric_limits<quint64>::max();
+    QTest::newRow("10 GB, 3 GB free") << DiskSpace{true, 3 * gb, 10 * gb}
+                                      << u"Volné místo na C: je 3072 MB."_qs
+                                      << u"Celkem má disk C: 10240 MB."_qs << 10240ull << 3072ull;
+    QTest::newRow("1 byte short of 1 MB free") << DiskSpace{true, 1048575, 10 * gb}
+                                               << u"Volné místo na C: je 0 MB."_qs
+                                               << u"Celkem má disk C: 10240 MB."_qs << 10240ull << 0ull;
+    QTest::newRow("1 MB free") << DiskSpace{true, 1048576, 10 * gb} << u"Volné místo na C: je 1 MB."_qs
+                               << u"Celkem má disk C: 10240 MB."_qs << 10240ull << 1ull;
+    QTest::newRow("query fails") << DiskSpace{false, 3 * gb, 10 * gb} << u"Volné místo na C: je 0 MB."_qs
+                                 << u"Celkem má disk C: 0 MB."_qs << 0ull << 0ull;
+    QTest::newRow("beyond the gauge's range") << DiskSpace{true, max / 4, max}
+                                              << u"Volné místo na C: je 4398046511103 MB."_qs
+                                              << u"Celkem má disk C: 17592186044415 MB."_qs
+                                              << 17592186044415ull << 4398046511103ull;
+}
+
+void TestForm1::diskFigures()
+{
+    QFETCH(DiskSpace, space);
+    QFETCH(QString, freeText);
+    QFETCH(QString, totalText);
+    QFETCH(quint64, gaugeMaximum);
+    QFETCH(quint64, gaugePosition);
+
+    ClockFixture fixture(QTime(10, 0), space);
+    const auto form = fixture.create();
+    QCOMPARE(text(*form, "Label3"), freeText);
+    QCOMPARE(text(*form, "Label4"), totalText);
+
+    const BarGauge *gauge = control<BarGauge>(*form, "ProgressBar1");
+    QCOMPARE(gauge->maximumFigure(), gaugeMaximum);
+    QCOMPARE(gauge->positionFigure(), gaugePosition);
+    // What the toolkit draws: a real range (no busy indicator) and the right share.
+    QCOMPARE(gauge->minimum(), 0);
+    QVERIFY(gauge->maximum() > 0);
+    QVERIFY(gauge->value() >= 0 && gauge->value() <= gauge->maximum());
+    const double shown = double(gauge->value()) / gauge->maximum();
+    const double wanted = gaugeMaximum ? double(gaugePosition) / double(gaugeMaximum) : 0.0;
+    QVERIFY2(qAbs(shown - wanted) < 1e-6, qPrintable(QString::number(shown)));
+}
+
+void TestForm1::diskQueriesInOrder()
+{
+    // Every step asks the drive itself (free, total, total, free); answers that change
+    // between the calls show which step used which. The position exceeds the design
+    // range of 100, so it only stands when the maximum was set first.
+    ClockFixture fixture(QTime(10, 0));
+    const quint64 mb = 1048576;
+    fixture.scripted = {{true, 5 * mb, 1000 * mb}, {true, 6 * mb, 7 * mb},
+                        {true, 8 * mb, 200 * mb}, {true, 150 * mb, 900 * mb}};
+    const auto form = fixture.create();
+    QCOMPARE(fixture.askedRoots, QStringList(4, u"/injected/c"_qs));
+    QCOMPARE(text(*form, "Label3"), u"Volné místo na C: je 5 MB."_qs);
+    QCOMPARE(text(*form, "Label4"), u"Celkem má disk C: 7 MB."_qs);
+    const BarGauge *gauge = control<BarGauge>(*form, "ProgressBar1");
+    QCOMPARE(gauge->maximum(), 200);
+    QCOMPARE(gauge->value(), 150);
+}
+
+void TestForm1::timeRenewsAndDateStaysAfterMidnight()
+{
+    ClockFixture fixture(QTime(23, 59, 58));
+    const auto form = fixture.create();
+    QLabel *label1 = control(*form, "Label1");
+    QCOMPARE(label1->text(), u"23:59:58"_qs);
+    const int twoDigitWidth = label1->width();
+
+    fixture.clock.advance(999);
+    QCOMPARE(label1->text(), u"23:59:58"_qs);
+    fixture.clock.advance(1);
+    QCOMPARE(label1->text(), u"23:59:59"_qs);
+    fixture.clock.advanceSeconds(1);
+    QCOMPARE(label1->text(), u"0:00:00"_qs);
+
+    // The hour lost a digit: the black box narrows to the text, its left edge stays.
+    QVERIFY(label1->width() < twoDigitWidth);
+    QCOMPARE(label1->width(), QFontMetrics(label1->font()).horizontalAdvance(u"0:00:00"_qs));
+    QCOMPARE(label1->geometry().topLeft(), QPoint(8, 8));
+
+    // An hour into the new day the date and the disk figures are still those of the start.
+    fixture.answer = {true, 9 * gb, 20 * gb};
+    fixture.clock.advanceSeconds(3600);
+    QCOMPARE(label1->text(), u"1:00:00"_qs);
+    QCOMPARE(text(*form, "Label2"), u"15.12.26"_qs);
+    QCOMPARE(text(*form, "Label3"), u"Volné místo na C: je 3072 MB."_qs);
+    QCOMPARE(fixture.askedRoots.size(), 4);
+}
+
+void TestForm1::localeChangeRenewsTimeFormatOnly()
+{
+    ClockFixture fixture(QTime(21, 5, 7));
+    const auto form = fixture.create();
+    QCOMPARE(text(*form, "Label1"), u"21:05:07"_qs);
+
+    fixture.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(form.get(), &change);
+    QCOMPARE(text(*form, "Label1"), u"21:05:07"_qs); // the next tick shows the change
+
+    fixture.clock.advanceSeconds(1);
+    QCOMPARE(text(*form, "Label1"), u"9:05:08 PM"_qs);
+    QCOMPARE(text(*form, "Label2"), u"15.12.26"_qs);
+}
+
+void TestForm1::checkBoxes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("controlled");
+    QTest::addColumn<bool>("byKeyboard");
+
+    QTest::newRow("date, mouse") << u"CheckBox1"_qs << QStringList{u"Label2"_qs} << false;
+    QTest::newRow("date, Space") << u"CheckBox1"_qs << QStringList{u"Label2"_qs} << true;
+    const QStringList disk{u"Label3"_qs, u"Label4"_qs, u"ProgressBar1"_qs};
+    QTest::newRow("disk figures, mouse") << u"CheckBox2"_qs << disk << false;
+    QTest::newRow("disk figures, Space") << u"CheckBox2"_qs << disk << true;
+}
+
+void TestForm1::checkBoxes()
+{
+    QFETCH(QString, box);
+    QFETCH(QStringList, controlled);
+    QFETCH(bool, byKeyboard);
+
+    ClockFixture fixture(QTime(21, 5, 7));
+    const auto form = fixture.create();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+    QHash<QWidget *, QRect> geometry;
+    QHash<QWidget *, QString> texts;
+    for (QWidget *child : form->findChildren<QWidget *>()) {
+        geometry.insert(child, child->geometry());
+        if (auto *label = qobject_cast<QLabel *>(child))
+            texts.insert(child, label->text());
+    }
+
+    auto *checkBox = form->findChild<QCheckBox *>(box);
+    auto click = [&] {
+        if (byKeyboard) {
+            checkBox->setFocus();
+            QTest::keyClick(checkBox, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(checkBox, Qt::LeftButton, {}, QPoint(6, checkBox->height() / 2));
+        }
+    };
+    const QList<QWidget *> controls = form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(controls.size(), 8);
+
+    click();
+    QVERIFY(!checkBox->isChecked());
+    for (QWidget *child : controls)
+        QCOMPARE(child->isVisible(), !controlled.contains(child->objectName()));
+
+    click();
+    QVERIFY(checkBox->isChecked());
+    for (QWidget *child : controls)
+        QVERIFY2(child->isVisible(), qPrintable(child->objectName()));
+
+    // Nothing moved, the window kept its size and the labels their texts.
+    QCOMPARE(form->size(), QSize(192, 211));
+    for (auto it = geometry.cbegin(); it != geometry.cend(); ++it)
+        QCOMPARE(it.key()->geometry(), it.value());
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        QCOMPARE(qobject_cast<QLabel *>(it.key())->text(), it.value());
+}
+
+void TestForm1::scalesOnDenserScreen()
+{
+    ClockFixture fixture(QTime(21, 5, 7));
+    deskclock::ClockEnvironment env = fixture.environment();
+    env.screenDpi = 144;
+    const TForm1 form(env);
+
+    // The window font follows the screen, and everything else follows its text height.
+    QCOMPARE(form.font().pixelSize(), 17);
+    const double ratio = form.width() / 192.0;
+    QVERIFY2(ratio > 1.3 && ratio < 1.7, qPrintable(QString::number(ratio)));
+    QVERIFY(qAbs(form.height() / 211.0 - ratio) < 0.02);
+    const QRect label2 = control(form, "Label2")->geometry();
+    QVERIFY(qAbs(label2.top() - 64 * ratio) <= 1.0);
+    QVERIFY(qAbs(label2.width() - 177 * ratio) <= 1.0);
+    QVERIFY(qAbs(control(form, "Label1")->font().pixelSize() - 48 * ratio) <= 1.0);
+    QCOMPARE(form.pos(), QPoint(437, 2));
+}
+
+void TestForm1::timerFailureEndsStart()
+{
+    ClockFixture fixture(QTime(21, 5, 7));
+    deskclock::ClockEnvironment env = fixture.environment();
+    QList<int> timersAsked;
+    env.timerFactory = [&](kit::Scheduler &, int intervalMs) {
+        timersAsked << intervalMs;
+        return std::unique_ptr<kit::Timer>();
+    };
+    QStringList boxes;
+    const auto presenter = [&](const QString &caption, const QString &message) {
+        boxes << caption << message;
+    };
+
+    QCOMPARE(deskclock::runClock(env, presenter), 1);
+    QCOMPARE(timersAsked, QList<int>{1000});
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.at(0), u"Application Error"_qs);
+    QVERIFY2(boxes.at(1).endsWith(u"Not enough timers available."_qs), qPrintable(boxes.at(1)));
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY(!window->isVisible());
+}
+
+void TestForm1::runsOnRealEventLoop()
+{
+    // The real clock, the real scheduler and Qt's event loop: the time moves, the window
+    // closes and the run ends with status 0.
+    kit::SystemClock clock;
+    deskclock::ClockEnvironment env;
+    env.clock = &clock;
+    env.diskQuery = [](const QString &) { return DiskSpace{true, 3 * gb, 10 * gb}; };
+    env.driveRoot = QStringLiteral("/injected/c");
+
+    QStringList seen;
+    QTimer watcher;
+    watcher.setInterval(50);
+    connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *form = qobject_cast<TForm1 *>(window);
+            if (!form || !form->isVisible())
+                continue;
+            const QString shown = form->findChild<QLabel *>(u"Label1"_qs)->text();
+            if (seen.isEmpty() || seen.last() != shown)
+                seen << shown;
+            if (seen.size() >= 2)
+                form->close();
+        }
+    });
+    watcher.start();
+    QTimer::singleShot(2500, [] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            window->close();
+    });
+    QCOMPARE(deskclock::runClock(env), 0);
+    QCOMPARE(seen.size(), 2);
+}
+
+void TestForm1::iconDrawing()
+{
+    for (int size : {16, 32, 256}) {
+        const QImage icon = deskclock::programIconImage(size);
+        QCOMPARE(icon.size(), QSize(size, size));
+        QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(icon.pixel(size - 1, 0)), 0);
+        int white = 0, blue = 0, greyLowerRight = 0, greyUpperLeft = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const QColor c = icon.pixelColor(x, y);
+                if (c.alpha() < 255)
+                    continue;
+                white += c == QColor(Qt::white);
+                blue += c == QColor(0, 0, 255);
+                if (c == QColor(128, 128, 128)) {
+                    greyLowerRight += x >= size / 2 && y >= size / 2;
+                    greyUpperLeft += x < size / 2 && y < size / 2;
+                }
+            }
+        }
+        QVERIFY2(white > size * size / 8, qPrintable(QString::number(white)));
+        QVERIFY2(blue > size * size / 60, qPrintable(QString::number(blue)));
+        // The shadow falls to the lower right (at 16 pixels it is only a blended rim).
+        if (size >= 32)
+            QVERIFY2(greyLowerRight > greyUpperLeft, qPrintable(QString::number(size)));
+    }
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
