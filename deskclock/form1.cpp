@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QTime>
 
 #include <algorithm>
 
@@ -149,7 +150,9 @@ TForm1::TForm1(const ClockEnvironment &environment_, QWidget *parent)
     CheckBox1->setFocus();
 
 
+    timeFontPixels = Label1->font().pixelSize();
     regional = RegionalSettings::fromLocale(currentLocale());
+    fitTimeFont();
 
     // The timer comes with the window, before its creation handler runs; a window without
     // it would show a time that never moves, so its absence ends the start.
@@ -173,8 +176,10 @@ QLocale TForm1::currentLocale() const
 void TForm1::changeEvent(QEvent *event)
 {
     // The next tick shows the time in the new format; the date keeps the text it was given.
-    if (event->type() == QEvent::LocaleChange)
+    if (event->type() == QEvent::LocaleChange) {
         regional = RegionalSettings::fromLocale(currentLocale());
+        fitTimeFont();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -188,6 +193,52 @@ void TForm1::fitToText(QLabel *label)
     label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
 }
 
+void TForm1::fitTimeFont()
+{
+    // A 24-hour time fills the black box at the design size. A 12-hour time with its
+    // marker is much wider and would be cut off at the window's edge, so for such a
+    // format the digits take the largest size at which every hour of the day fits. The
+    // size is chosen per format, not per tick, so the digits never jump as time passes.
+    if (timeFontPixels <= 0)
+        return;
+    constexpr int smallestPx = 12;
+    QFont font = Label1->font();
+    font.setPixelSize(timeFontPixels);
+    auto widest = [this](const QFont &candidate) {
+        const QFontMetrics metrics(candidate);
+        int widestText = 0;
+        for (int hour = 0; hour < 24; ++hour)
+            widestText = std::max(widestText, metrics.horizontalAdvance(timeText(QTime(hour, 0, 0), regional)));
+        return widestText;
+    };
+    while (Label1->x() + widest(font) > width() && font.pixelSize() > smallestPx)
+        font.setPixelSize(font.pixelSize() - 1);
+    Label1->setFont(font);
+    fitToText(Label1);
+}
+
+void TForm1::keepDiskTextsInside()
+{
+    // The disk texts grow with the figures, and today's drives have six- and seven-digit
+    // megabyte counts that would run past the window's edge at the design size. Both texts
+    // step down together to the largest size at which neither is cut off.
+    constexpr int smallestPx = 9;
+    QFont font = Label3->font();
+    auto overflows = [this, &font] {
+        const QFontMetrics metrics(font);
+        return Label3->x() + metrics.horizontalAdvance(Label3->text()) > width()
+            || Label4->x() + metrics.horizontalAdvance(Label4->text()) > width();
+    };
+    while (overflows() && font.pixelSize() > smallestPx)
+        font.setPixelSize(font.pixelSize() - 1);
+    if (font == Label3->font())
+        return;
+    for (QLabel *label : {Label3, Label4}) {
+        label->setFont(font);
+        fitToText(label);
+    }
+}
+
 void TForm1::FormCreate()
 {
     const QDateTime now = environment.clock->currentDateTime();
@@ -199,6 +250,7 @@ void TForm1::FormCreate()
     fitToText(Label3);
     Label4->setText(totalSpaceText(totalMegabytes(environment.diskQuery, environment.driveRoot)));
     fitToText(Label4);
+    keepDiskTextsInside();
     ProgressBar1->setMaximumFigure(totalMegabytes(environment.diskQuery, environment.driveRoot));
     ProgressBar1->setPositionFigure(freeMegabytes(environment.diskQuery, environment.driveRoot));
 }

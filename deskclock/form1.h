@@ -60,12 +60,15 @@ private:
     void CheckBox2Click();
 
     void fitToText(QLabel *label);
+    void keepDiskTextsInside();
+    void fitTimeFont();
     QLocale currentLocale() const;
 
     // The scheduler outlives the timer it serves.
     ClockEnvironment environment;
     std::unique_ptr<kit::Scheduler> scheduler;
     RegionalSettings regional;
+    int timeFontPixels = 0; // the time's character height, scaled for the screen
 
     QLabel *Label1;
     QLabel *Label2;

@@ -143,7 +143,6 @@ void TestForm1::windowAsLaidOut()
     QCOMPARE(control(*form, "Label2")->alignment(), Qt::AlignCenter);
     QCOMPARE(control(*form, "Label2")->font().pixelSize(), 24);
     QCOMPARE(control(*form, "Label3")->geometry().topLeft(), QPoint(8, 88));
-    QCOMPARE(control(*form, "Label3")->font().pixelSize(), 15);
     QCOMPARE(control(*form, "Label4")->geometry().topLeft(), QPoint(8, 104));
     QCOMPARE(control<BarGauge>(*form, "ProgressBar1")->geometry(), QRect(8, 128, 177, 13));
     QCOMPARE(control<QCheckBox>(*form, "CheckBox1")->geometry().topLeft(), QPoint(8, 152));
@@ -184,6 +183,9 @@ void TestForm1::diskFigures_data()
                                << u"Celkem má disk C: 10240 MB."_qs << 10240ull << 1ull;
     QTest::newRow("query fails") << DiskSpace{false, 3 * gb, 10 * gb} << u"Volné místo na C: je 0 MB."_qs
                                  << u"Celkem má disk C: 0 MB."_qs << 0ull << 0ull;
+    QTest::newRow("1 TB drive") << DiskSpace{true, 600 * gb, 1000 * gb}
+                                << u"Volné místo na C: je 614400 MB."_qs
+                                << u"Celkem má disk C: 1024000 MB."_qs << 1024000ull << 614400ull;
     QTest::newRow("beyond the gauge's range") << DiskSpace{true, max / 4, max}
                                               << u"Volné místo na C: je 4398046511103 MB."_qs
                                               << u"Celkem má disk C: 17592186044415 MB."_qs
@@ -202,6 +204,25 @@ void TestForm1::diskFigures()
     const auto form = fixture.create();
     QCOMPARE(text(*form, "Label3"), freeText);
     QCOMPARE(text(*form, "Label4"), totalText);
+
+    // The disk texts fit the window, at the design size where they can, smaller together
+    // where long figures would otherwise be cut off at the edge.
+    const QLabel *label3 = control(*form, "Label3");
+    const QLabel *label4 = control(*form, "Label4");
+    QCOMPARE(label3->font(), label4->font());
+    QVERIFY(label3->font().pixelSize() <= 15 && label3->font().pixelSize() >= 9);
+    for (const QLabel *label : {label3, label4}) {
+        const QFontMetrics metrics(label->font());
+        QCOMPARE(label->width(), metrics.horizontalAdvance(label->text()));
+        QVERIFY2(label->geometry().right() < form->width(), qPrintable(label->text()));
+    }
+    if (label3->font().pixelSize() < 15) {
+        QFont larger = label3->font();
+        larger.setPixelSize(larger.pixelSize() + 1);
+        const QFontMetrics metrics(larger);
+        QVERIFY(8 + metrics.horizontalAdvance(label3->text()) > form->width()
+                || 8 + metrics.horizontalAdvance(label4->text()) > form->width());
+    }
 
     const BarGauge *gauge = control<BarGauge>(*form, "ProgressBar1");
     QCOMPARE(gauge->maximumFigure(), gaugeMaximum);
@@ -276,6 +297,19 @@ void TestForm1::localeChangeRenewsTimeFormatOnly()
     fixture.clock.advanceSeconds(1);
     QCOMPARE(text(*form, "Label1"), u"9:05:08 PM"_qs);
     QCOMPARE(text(*form, "Label2"), u"15.12.26"_qs);
+
+    // The marker makes the time wider than the window at the design size: the digits
+    // step down once, for the whole format, so that every hour fits.
+    const QLabel *label1 = control(*form, "Label1");
+    QVERIFY(label1->font().pixelSize() < 48);
+    QCOMPARE(label1->geometry().topLeft(), QPoint(8, 8));
+    const int size = label1->font().pixelSize();
+    for (int hour = 0; hour < 24; ++hour) {
+        fixture.clock.setDateTime(QDateTime(testDay, QTime(hour, 59, 59)));
+        fixture.clock.advanceSeconds(1);
+        QVERIFY2(label1->geometry().right() < form->width(), qPrintable(label1->text()));
+        QCOMPARE(label1->font().pixelSize(), size);
+    }
 }
 
 void TestForm1::checkBoxes_data()
