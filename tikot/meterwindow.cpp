@@ -1,5 +1,6 @@
 #include "meterwindow.h"
 
+#include "aboutwindow.h"
 #include "billwindow.h"
 #include "charging.h"
 #include "forms/formats.h"
@@ -224,7 +225,10 @@ void Form1::mnustop_Click()
 
 void Form1::mnuabout_Click()
 {
-    // The About window is not built yet.
+    // One About window for the whole run; showing it again leaves an open one as it is.
+    if (!m_form3)
+        m_form3 = std::make_unique<Form3>(program());
+    m_form3->showForm();
 }
 
 void Form1::Timer1_Timer()

@@ -7,6 +7,7 @@
 namespace tikot {
 
 class Form2;
+class Form3;
 struct ImpulseRule;
 
 // The meter window: the date and traffic level, the two options, the elapsed time and
@@ -18,8 +19,9 @@ public:
     explicit Form1(forms::Program &program);
     ~Form1() override;
 
-    // The bill window, once Stop has created it.
+    // The bill and About windows, once the run has created them.
     Form2 *billWindow() const { return m_form2.get(); }
+    Form3 *aboutWindow() const { return m_form3.get(); }
 
 protected:
     void Form_Load() override;
@@ -54,6 +56,7 @@ private:
     void setNumber(QStringView label, double value);
 
     std::unique_ptr<Form2> m_form2;
+    std::unique_ptr<Form3> m_form3;
 };
 
 } // namespace tikot

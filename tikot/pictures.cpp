@@ -41,7 +41,7 @@ QPixmap distributorLogo()
     painter.drawRoundedRect(QRectF(3, 4, 104, 27), 13.5, 13.5);
     painter.setPen(QColor(230, 0, 0));
     painter.setFont(kit::layoutFontPx(QStringLiteral("Verdana"), 15, true));
-    painter.drawText(QRect(3, 4, 104, 27), Qt::AlignCenter, QStringLiteral("FIKTIVA"));
+    painter.drawText(QRect(3, 4, 104, 27), Qt::AlignCenter, QStringLiteral("FIKCE"));
     return pixmap;
 }
 

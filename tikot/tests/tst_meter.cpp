@@ -1,7 +1,5 @@
 #include "billwindow.h"
-#include "forms/program.h"
-#include "kit/clock.h"
-#include "meterwindow.h"
+#include "meterfixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,46 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-QLocale czech()
-{
-    return QLocale(QLocale::Czech, QLocale::CzechRepublic);
-}
-
-QLocale english()
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
-
-// One run of the meter on a simulated clock. Times are milliseconds since the window
-// loaded; the meter's own timers tick on whole seconds after the load.
-struct Meter
-{
-    Meter(const QDateTime &start, const QLocale &locale)
-        : clock(start)
-        , program(clock, locale)
-        , form(program)
-    {
-        program.setEndAction([this] { ended = true; });
-        form.showForm();
-    }
-
-    void at(qint64 ms) { clock.advance(ms - clock.elapsedMs()); }
-    QString text(QStringView name) const { return form.text(name); }
-    // A number as the user's locale writes it, from its form with a full stop.
-    QString shown(const QString &number) const
-    {
-        QString text = number;
-        return text.replace(QLatin1Char('.'), program.locale().decimalPoint());
-    }
-    void click(const char16_t *name) { QTest::mouseClick(form.controlAs<QPushButton>(name), Qt::LeftButton); }
-    tikot::Form2 *bill() const { return form.billWindow(); }
-
-    kit::SimulatedClock clock;
-    forms::Program program;
-    tikot::Form1 form;
-    bool ended = false;
-};
 
 struct Checkpoint
 {
@@ -72,7 +30,8 @@ class TestMeter : public QObject
 private slots:
     void loadShowsIdleMeter();
     void idleMeterChargesNothing();
-    void spaceAfterOpenRunsStart();
+    void keyAfterOpenRunsStart_data();
+    void keyAfterOpenRunsStart();
     void menuCommandsByAccessKey();
     void workedTimeline_data();
     void workedTimeline();
@@ -125,13 +84,22 @@ void TestMeter::idleMeterChargesNothing()
     QCOMPARE(m.form.windowTitle(), QStringLiteral("0:0:0 = 0 Kč"));
 }
 
-void TestMeter::spaceAfterOpenRunsStart()
+void TestMeter::keyAfterOpenRunsStart_data()
 {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+}
+
+void TestMeter::keyAfterOpenRunsStart()
+{
+    // The focus is on Start from the moment the window opens.
+    QFETCH(int, key);
     Meter m(QDateTime(QDate(2027, 1, 5), QTime(10, 0)), czech());
     QApplication::setActiveWindow(&m.form);
     QVERIFY(QTest::qWaitForWindowActive(&m.form));
     QCOMPARE(QApplication::focusWidget(), m.form.control(u"Command1"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QCOMPARE(m.text(u"Label4"), QStringLiteral("2,4"));
     QVERIFY(m.form.isTimerEnabled(u"Timer1"));
     QVERIFY(!m.form.control(u"Check1")->isEnabled());

@@ -1,0 +1,144 @@
+#include "aboutwindow.h"
+
+#include "pictures.h"
+
+namespace tikot {
+
+namespace {
+
+using forms::ControlSpec;
+using forms::Kind;
+
+constexpr QRgb navy = qRgb(0, 0, 128);
+constexpr QRgb green = qRgb(0, 192, 0);
+constexpr int scrollStep = 25; // twips per tick: about 17 pixels a second
+
+struct Credit
+{
+    const char16_t *name;
+    int left;
+    int top;
+    int width;
+    const char16_t *text;
+};
+
+// The roll's initial positions inside the viewport, all below its visible part.
+constexpr Credit credits[] = {
+    {u"Label2", 240, 2040, 3615, u"Program je volně šiřitelný"},
+    {u"Label3", 240, 2520, 3615, u"Napsal: Tikoslav Vteřina"},
+    {u"Label4", 240, 2760, 3615, u"Děkujeme: Minutka Ciferníková"},
+    {u"Label5", 240, 3000, 3615, u"a Kyvadlo Hodinář"},
+    {u"Label6", 480, 3600, 3135, u"Smyšlený Software®"},
+    {u"Label7", 480, 3840, 3135, u"Ciferníková 60"},
+    {u"Label8", 480, 4080, 3135, u"Minutov nad Vteřinou"},
+    {u"Label9", 480, 4320, 3135, u"PSČ 000 60"},
+    {u"Label10", 120, 4800, 3855, u"Distribuce"},
+    {u"Label11", 120, 5640, 3855, u"Fikce Nikdybyla, s.r.o."},
+    {u"Label12", 120, 5880, 3855, u"Vymyšlená 0"},
+    {u"Label13", 120, 6120, 3855, u"Nikde u Ničeho"},
+    {u"Label14", 120, 6360, 3855, u"PSČ 000 00"},
+};
+constexpr int logoTop = 5040;
+
+forms::FormSpec aboutLayout()
+{
+    forms::FormSpec spec;
+    spec.title = u"Něco o...";
+    spec.clientWidth = 4455;
+    spec.clientHeight = 2985;
+    spec.titleBar = forms::TitleBar::Bare;
+    spec.taskbarButton = false;
+    spec.controls = {
+        {.kind = Kind::PictureBox, .name = u"Picture2", .left = 120, .top = 120, .width = 4215, .height = 615,
+         .background = navy, .accessibleName = u"TIKOT"},
+        {.kind = Kind::Label, .name = u"Label1", .left = 600, .top = 0, .width = 3015, .height = 615,
+         .text = u"TIKOT", .font = {u"Verdana", 32, true}, .foreground = qRgb(192, 0, 0), .background = navy,
+         .align = Qt::AlignHCenter, .parent = u"Picture2"},
+        {.kind = Kind::PictureBox, .name = u"Picture1", .left = 120, .top = 840, .width = 4215, .height = 1575,
+         .background = navy, .accessibleName = u"Titulky"},
+    };
+    for (const Credit &c : credits) {
+        spec.controls.push_back({.kind = Kind::Label, .name = c.name, .left = c.left, .top = c.top, .width = c.width,
+                                 .height = 255, .text = c.text, .font = {u"MS Serif", 13, false},
+                                 .foreground = green, .background = navy, .align = Qt::AlignHCenter,
+                                 .parent = u"Picture1"});
+    }
+    spec.controls.push_back({.kind = Kind::Picture, .name = u"Image2", .left = 1320, .top = logoTop, .width = 1650,
+                             .height = 525, .parent = u"Picture1", .picture = &distributorLogo,
+                             .accessibleName = u"Logo distributora Fikce"});
+    spec.controls.push_back({.kind = Kind::Button, .name = u"Command1", .left = 960, .top = 2520, .width = 1215,
+                             .height = 375, .text = u"&Znovu"});
+    spec.controls.push_back({.kind = Kind::Button, .name = u"Command2", .left = 2280, .top = 2520, .width = 1095,
+                             .height = 375, .text = u"&Konec"});
+    spec.timers = {{u"Timer1", 100, false}};
+    spec.tabOrder = {u"Picture1", u"Command1", u"Command2", u"Picture2"};
+    spec.cancelButton = u"Command2";
+    return spec;
+}
+
+} // namespace
+
+Form3::Form3(forms::Program &program)
+    : forms::Form(program, aboutLayout())
+{
+}
+
+const std::vector<const char16_t *> &Form3::rollItems()
+{
+    static const std::vector<const char16_t *> items = [] {
+        std::vector<const char16_t *> names;
+        for (const Credit &c : credits)
+            names.push_back(c.name);
+        names.push_back(u"Image2");
+        return names;
+    }();
+    return items;
+}
+
+void Form3::bindEvents()
+{
+    onTimer(u"Timer1", [this] { Timer1_Timer(); });
+    onClick(u"Command1", [this] { Command1_Click(); });
+    onClick(u"Command2", [this] { Command2_Click(); });
+}
+
+void Form3::Form_Load()
+{
+    // The items stand at their initial positions: the window has just been built.
+    setTimerEnabled(u"Timer1", true);
+}
+
+bool Form3::rollHasPassed() const
+{
+    for (const char16_t *name : rollItems()) {
+        if (top(name) + height(name) > 0)
+            return false;
+    }
+    return true;
+}
+
+void Form3::Timer1_Timer()
+{
+    // Once every item lies wholly above the viewport nothing visible can change any more,
+    // so the roll rests there instead of running its positions out of range on a window
+    // left open for days. Until then all items move together and keep their spacing.
+    if (rollHasPassed())
+        return;
+    for (const char16_t *name : rollItems())
+        setTop(name, top(name) - scrollStep);
+}
+
+void Form3::Command1_Click()
+{
+    // Back to the beginning at once; the timer runs on and the next tick moves from there.
+    for (const Credit &c : credits)
+        setTop(c.name, c.top);
+    setTop(u"Image2", logoTop);
+}
+
+void Form3::Command2_Click()
+{
+    unload();
+}
+
+} // namespace tikot

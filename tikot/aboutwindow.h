@@ -1,0 +1,29 @@
+#pragma once
+
+#include "forms/form.h"
+
+namespace tikot {
+
+// The About window: a banner with the product name over a viewport in which the credits
+// roll slowly upward. It lives on its own beside the meter and changes nothing outside.
+class Form3 : public forms::Form
+{
+public:
+    explicit Form3(forms::Program &program);
+
+    // The roll items from top to bottom, as the roll moves them.
+    static const std::vector<const char16_t *> &rollItems();
+
+protected:
+    void Form_Load() override;
+    void bindEvents() override;
+
+private:
+    void Timer1_Timer();
+    void Command1_Click();
+    void Command2_Click();
+
+    bool rollHasPassed() const;
+};
+
+} // namespace tikot

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "aboutwindow.h"
+#include "billwindow.h"
+#include "forms/program.h"
+#include "kit/clock.h"
+#include "meterwindow.h"
+
+#include <QLocale>
+#include <QPushButton>
+#include <QtTest>
+
+inline QLocale czech()
+{
+    return QLocale(QLocale::Czech, QLocale::CzechRepublic);
+}
+
+inline QLocale english()
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+// One run of the meter on a simulated clock. Times are milliseconds since the window
+// loaded; the meter's own timers tick on whole seconds after the load.
+struct Meter
+{
+    Meter(const QDateTime &start, const QLocale &locale)
+        : clock(start)
+        , program(clock, locale)
+        , form(program)
+    {
+        program.setEndAction([this] { ended = true; });
+        form.showForm();
+    }
+
+    void at(qint64 ms) { clock.advance(ms - clock.elapsedMs()); }
+    QString text(QStringView name) const { return form.text(name); }
+    // A number as the user's locale writes it, from its form with a full stop.
+    QString shown(const QString &number) const
+    {
+        QString text = number;
+        return text.replace(QLatin1Char('.'), program.locale().decimalPoint());
+    }
+    void click(const char16_t *name) { QTest::mouseClick(form.controlAs<QPushButton>(name), Qt::LeftButton); }
+    tikot::Form2 *bill() const { return form.billWindow(); }
+    tikot::Form3 *about() const { return form.aboutWindow(); }
+
+    kit::SimulatedClock clock;
+    forms::Program program;
+    tikot::Form1 form;
+    bool ended = false;
+};
