@@ -165,7 +165,7 @@ void TForm1::Button1Click()
 void TForm1::Button2Click()
 {
     // The outer height counts the title bar and frame, which only the window system knows.
-    const int frameHeight = frameGeometry().height() - geometry().height();
+    const int frameHeight = outerGeometry().height() - height();
     setFixedSize(width(), enlargedOuterHeight - frameHeight);
 }
 
@@ -220,15 +220,38 @@ void TForm1::showEvent(QShowEvent *event)
 
 bool TForm1::event(QEvent *event)
 {
-    // Some window systems add the frame only after the window has been mapped. Once it is
-    // active the outer size is final: centre again if it changed and the window is still
-    // where it was put, then never again.
-    if (event->type() == QEvent::WindowActivate && centred && !centringSettled) {
-        centringSettled = true;
-        if (frameGeometry().size() != centredOuterSize && pos() == centredPosition)
-            centreOnScreen();
+    if (centred && !centringSettled
+        && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move)) {
+        settleCentring();
     }
     return QWidget::event(event);
+}
+
+void TForm1::settleCentring()
+{
+    // Some window systems add the frame only after the window has been mapped, and report
+    // it a moment later. Centre once more when it turns up, unless the window is no longer
+    // where it was put (by the frame's corner or the client's, depending on how the window
+    // system placed it): then the user or the window system has moved it, and it stays.
+    const QRect outer = outerGeometry();
+    if (outer.topLeft() != centredPosition && geometry().topLeft() != centredPosition) {
+        centringSettled = true;
+        return;
+    }
+    const bool frameKnown = outer.size() != centredOuterSize && outer.contains(geometry());
+    if (!frameKnown)
+        return;
+    centringSettled = true;
+    centreOnScreen();
+}
+
+QRect TForm1::outerGeometry() const
+{
+    // The native window asks the window system each time; the widget's own copy of the
+    // frame can lag behind (or be wrong) just after the window has been mapped.
+    if (const QWindow *window = windowHandle())
+        return window->frameGeometry();
+    return frameGeometry();
 }
 
 void TForm1::centreOnScreen()
@@ -237,13 +260,17 @@ void TForm1::centreOnScreen()
     if (!target)
         return;
     const QRect area = target->geometry();
-    const QSize outer = frameGeometry().size();
+    const QSize outer = outerGeometry().size();
     const int left = std::max(0, (area.width() - outer.width()) / 2);
     const int top = std::max(0, (area.height() - outer.height()) / 2);
     centredPosition = area.topLeft() + QPoint(left, top);
     centredOuterSize = outer;
     centred = true;
-    move(centredPosition);
+    // Through the native window, which places its frame by what the window system reports.
+    if (QWindow *window = windowHandle())
+        window->setFramePosition(centredPosition);
+    else
+        move(centredPosition);
 }
 
 } // namespace fakefault

@@ -36,6 +36,8 @@ private:
     void Button2Click();
     void FormClose(QCloseEvent *event);
     void centreOnScreen();
+    void settleCentring();
+    QRect outerGeometry() const;
 
     QLabel *Label1;
     QLabel *Image1;

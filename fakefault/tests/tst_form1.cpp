@@ -1,4 +1,5 @@
 #include "fakefault/form1.h"
+#include "fakefault/icon.h"
 
 #include "kit/application.h"
 #include "kit/look.h"
@@ -79,6 +80,8 @@ private slots:
     void closeRequestWhileMessageOpen();
     void programEndsAfterClosingMessage();
     void scalesWithScreenDpi();
+    void stopIcon_data();
+    void stopIcon();
 
 private:
     void showActive(TForm1 &form);
@@ -438,6 +441,40 @@ void TestForm1::scalesWithScreenDpi()
         button1->click();
         QVERIFY(form.rect().contains(button1->geometry()));
     }
+}
+
+void TestForm1::stopIcon_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("window picture") << 32;
+    QTest::newRow("48") << 48;
+    QTest::newRow("packaging, 256") << 256;
+}
+
+void TestForm1::stopIcon()
+{
+    QFETCH(int, size);
+
+    const QImage image = fakefault::stopIconImage(size).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.size(), QSize(size, size));
+    // Probes on the 32-unit design grid.
+    const auto at = [&](double x, double y) { return image.pixelColor(int(x * size / 32), int(y * size / 32)); };
+    const QColor transparent(0, 0, 0, 0);
+
+    for (const QPointF corner : {QPointF(0, 0), QPointF(31, 0), QPointF(0, 31), QPointF(31, 31)})
+        QCOMPARE(at(corner.x(), corner.y()).alpha(), 0);
+    QCOMPARE(at(15, 15), QColor(Qt::white));            // where the cross's bars meet
+    QCOMPARE(at(15, 6), QColor(255, 0, 0));             // the disc between two arms
+    QCOMPARE(at(1.25, 15), QColor(128, 0, 0));          // the rim
+    QCOMPARE(at(26.2, 26.2), QColor(128, 128, 128));    // shadow, lower right
+    QCOMPARE(at(3.8, 3.8).alpha(), 0);                  // and none upper left
+
+    TForm1 form(96);
+    const auto *image1 = form.findChild<QLabel *>(QStringLiteral("Image1"));
+    const QPixmap shown = image1->pixmap();
+    QCOMPARE(shown.deviceIndependentSize().toSize(), QSize(32, 32));
+    QCOMPARE(image1->alignment(), Qt::AlignLeft | Qt::AlignTop);
+    QVERIFY(!image1->hasScaledContents());
 }
 
 QTEST_MAIN(TestForm1)
