@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace logoswap {
+
+// The main window of Startovka: two pictures to choose from with a preview, a button that
+// writes the chosen one as the boot logo, one that removes the logo file so the system's
+// own logo returns, and one that ends the program.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // driveCRoot: the directory that stands for drive C:, where the logo file lives.
+    // screenDpi: logical dots per inch of the screen the window opens on; the layout is
+    // drawn for 96 and scaled by the window font's text height elsewhere.
+    explicit TForm1(const QString &driveCRoot, int screenDpi = 96, QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+
+    QLabel *Label4;
+    QGroupBox *GroupBox1;
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QRadioButton *RadioButton1;
+    QRadioButton *RadioButton2;
+    QFrame *Panel1;
+    QLabel *Image1;
+    QLabel *Image2;
+    QPushButton *Button1;
+    QPushButton *Button2;
+    QPushButton *Button3;
+
+    QString driveCRoot;
+    bool centred = false;
+};
+
+} // namespace logoswap

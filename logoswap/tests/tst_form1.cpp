@@ -1,0 +1,502 @@
+#include "form1.h"
+#include "icon.h"
+#include "pictures.h"
+
+#include "kit/application.h"
+#include "kit/look.h"
+#include "kit/units.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace logoswap;
+
+namespace {
+
+struct Shown
+{
+    kit::MessageKind kind;
+    QString caption;
+    QString text;
+};
+
+const QString replaced = QStringLiteral("Původní logo bylo úspěšně nahrazeno.");
+const QString restored = QStringLiteral("Původní logo bylo úspěšně obnoveno.");
+const QString notRestored = QStringLiteral("Při pokusu o obnovení původního logo došlo k chybě.");
+
+bool isNearlyBlack(QRgb c)
+{
+    return qRed(c) + qGreen(c) + qBlue(c) <= 60;
+}
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsWithLogo1();
+    void layoutScalesOnlyAwayFrom96Dpi_data();
+    void layoutScalesOnlyAwayFrom96Dpi();
+    void radioButtonsSwitchPreviews();
+    void previewsShowWholePictures();
+    void tabVisitsCheckedRadioAndButtons();
+
+    void changeWritesChosenPicture_data();
+    void changeWritesChosenPicture();
+    void changeFailureShowsErrorOnly_data();
+    void changeFailureShowsErrorOnly();
+    void restore_data();
+    void restore();
+    void accessKeys_data();
+    void accessKeys();
+    void endButtonClosesWindow();
+    void iconDrawsAtAnySize();
+
+private:
+    QString drive() const { return m_dir->path(); }
+    QString logoPath() const { return m_dir->filePath(QStringLiteral("logo.sys")); }
+    QByteArray logoContent() const;
+    void writeLogo(const QByteArray &data, QFile::Permissions permissions = {});
+    template<typename T>
+    T *control(const char *name) const
+    {
+        T *found = m_form->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    void click(const char *button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+    QList<Shown> m_shown;
+};
+
+void TestForm1::initTestCase()
+{
+    kit::applyClassicLook(*qApp);
+    kit::setProgramTitle(QStringLiteral("Startovka"));
+}
+
+void TestForm1::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_shown.clear();
+    kit::setMessagePresenter([this](kit::MessageKind kind, const QString &caption, const QString &text) {
+        m_shown.append({kind, caption, text});
+    });
+    m_form = std::make_unique<TForm1>(drive());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestForm1::cleanup()
+{
+    m_form.reset();
+    kit::setMessagePresenter({});
+    m_dir.reset();
+}
+
+QByteArray TestForm1::logoContent() const
+{
+    QFile file(logoPath());
+    if (!QFileInfo(logoPath()).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void TestForm1::writeLogo(const QByteArray &data, QFile::Permissions permissions)
+{
+    QFile file(logoPath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(data), data.size());
+    file.close();
+    if (permissions)
+        QVERIFY(file.setPermissions(permissions));
+}
+
+void TestForm1::startsWithLogo1()
+{
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Startovka"));
+    QCOMPARE(m_form->size(), QSize(345, 201));
+    QVERIFY(!m_form->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(control<QRadioButton>("RadioButton1")->isChecked());
+    QVERIFY(!control<QRadioButton>("RadioButton2")->isChecked());
+    QVERIFY(control<QLabel>("Image1")->isVisible());
+    QVERIFY(!control<QLabel>("Image2")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), control<QRadioButton>("RadioButton1"));
+
+    const struct
+    {
+        const char *name;
+        QString text;
+        QRect place;
+    } buttons[] = {{"Button1", QStringLiteral("&Změnit"), {264, 16, 75, 25}},
+                   {"Button2", QStringLiteral("&Původní"), {264, 48, 75, 25}},
+                   {"Button3", QStringLiteral("&Konec"), {264, 80, 75, 25}}};
+    for (const auto &b : buttons) {
+        QPushButton *button = control<QPushButton>(b.name);
+        QCOMPARE(button->text(), b.text);
+        QCOMPARE(button->geometry(), b.place);
+        QVERIFY(!button->isDefault());
+    }
+    QCOMPARE(control<QLabel>("Label1")->text(), QStringLiteral("Vítejte!"));
+    QCOMPARE(control<QLabel>("Label3")->text(), QStringLiteral("Vyberte si logo, kterým má být nahrazeno původní:"));
+    QCOMPARE(control<QLabel>("Label2")->accessibleName(),
+             QStringLiteral("Tato aplikace umí změnit úvodní logo Windows95. Chcete-li jej změnit, klepněte na "
+                            "tlačítko Změnit. Pokud chcete obnovit původní logo, zvolte tlačítko Původní. Program "
+                            "ukončíte klepnutím na tlačítko Konec."));
+
+    // Every text fits its place: nothing runs past the group box or under the buttons.
+    const QGroupBox *groupBox = control<QGroupBox>("GroupBox1");
+    for (const char *name : {"Label1", "Label2", "Label3"}) {
+        const QLabel *label = control<QLabel>(name);
+        QVERIFY2(label->geometry().right() < groupBox->width() - 2, name);
+        QVERIFY2(label->sizeHint().width() <= label->width(), name);
+    }
+    const QLabel *label2 = control<QLabel>("Label2");
+    QVERIFY(label2->geometry().bottom() < control<QLabel>("Label3")->y());
+    const QLabel *label4 = control<QLabel>("Label4");
+    QVERIFY(label4->heightForWidth(label4->width()) <= label4->height());
+}
+
+void TestForm1::layoutScalesOnlyAwayFrom96Dpi_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<bool>("scaled");
+    QTest::newRow("96 dpi") << 96 << false;
+    QTest::newRow("120 dpi") << 120 << true;
+    QTest::newRow("144 dpi") << 144 << true;
+}
+
+void TestForm1::layoutScalesOnlyAwayFrom96Dpi()
+{
+    QFETCH(int, dpi);
+    QFETCH(bool, scaled);
+    const TForm1 form(drive(), dpi);
+    const int reference = QFontMetrics(kit::layoutFontPx(QStringLiteral("MS Sans Serif"), 11)).height();
+    const int measured =
+        QFontMetrics(kit::layoutFontPx(QStringLiteral("MS Sans Serif"), kit::fontHeightForDpi(11, dpi))).height();
+    QCOMPARE(measured != reference, scaled);
+    QCOMPARE(form.size(), QSize(kit::scaleLength(345, measured, reference), kit::scaleLength(201, measured, reference)));
+    QCOMPARE(form.findChild<QPushButton *>(QStringLiteral("Button3"))->geometry(),
+             kit::scaleRect(QRect(264, 80, 75, 25), measured, reference));
+    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Image2"))->geometry(),
+             kit::scaleRect(QRect(1, 1, 167, 47), measured, reference));
+}
+
+void TestForm1::radioButtonsSwitchPreviews()
+{
+    QRadioButton *radio1 = control<QRadioButton>("RadioButton1");
+    QRadioButton *radio2 = control<QRadioButton>("RadioButton2");
+    QLabel *image1 = control<QLabel>("Image1");
+    QLabel *image2 = control<QLabel>("Image2");
+    auto shows = [&](int logo) {
+        return radio1->isChecked() == (logo == 1) && radio2->isChecked() == (logo == 2)
+            && image1->isVisible() == (logo == 1) && image2->isVisible() == (logo == 2);
+    };
+
+    QTest::mouseClick(radio2, Qt::LeftButton);
+    QVERIFY(shows(2));
+    QTest::mouseClick(radio2, Qt::LeftButton); // already checked: nothing changes
+    QVERIFY(shows(2));
+    QTest::mouseClick(radio1, Qt::LeftButton);
+    QVERIFY(shows(1));
+
+    // The arrow keys move between the two and check them, as usual in a group.
+    radio1->setFocus();
+    QTest::keyClick(radio1, Qt::Key_Down);
+    QVERIFY(shows(2));
+    QCOMPARE(QApplication::focusWidget(), radio2);
+    QTest::keyClick(radio2, Qt::Key_Up);
+    QVERIFY(shows(1));
+    QVERIFY(m_shown.isEmpty());
+}
+
+void TestForm1::previewsShowWholePictures()
+{
+    // Picture 1 has black corners and a light middle; picture 2 is sky at the top and
+    // nearly black at the bottom. Seen squeezed to 167 x 47, both hold whole.
+    QLabel *image1 = control<QLabel>("Image1");
+    QLabel *image2 = control<QLabel>("Image2");
+    QCOMPARE(image1->pixmap().size(), QSize(320, 400));
+    QCOMPARE(image1->pixmap().toImage().pixel(160, 200), pictureImage(Logo::Logo1).pixel(160, 200));
+
+    const QImage seen1 = image1->grab().toImage();
+    QCOMPARE(seen1.size(), QSize(167, 47));
+    QVERIFY(isNearlyBlack(seen1.pixel(0, 0)));
+    QVERIFY(isNearlyBlack(seen1.pixel(166, 46)));
+    QVERIFY(qBlue(seen1.pixel(83, 15)) > 150);
+
+    QTest::mouseClick(control<QRadioButton>("RadioButton2"), Qt::LeftButton);
+    const QImage seen2 = image2->grab().toImage();
+    QCOMPARE(seen2.size(), QSize(167, 47));
+    QVERIFY(qBlue(seen2.pixel(0, 0)) > 150);
+    QVERIFY(isNearlyBlack(seen2.pixel(0, 46)));
+    QVERIFY(isNearlyBlack(seen2.pixel(166, 46)));
+}
+
+void TestForm1::tabVisitsCheckedRadioAndButtons()
+{
+    QWidget *radio1 = control<QRadioButton>("RadioButton1");
+    QWidget *radio2 = control<QRadioButton>("RadioButton2");
+    QWidget *button1 = control<QPushButton>("Button1");
+    QWidget *button2 = control<QPushButton>("Button2");
+    QWidget *button3 = control<QPushButton>("Button3");
+    const QList<QWidget *> cycle1{button1, button2, button3, radio1};
+    for (QWidget *expected : cycle1) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+    // With "Logo 2" checked, the tab stop of the group is that button.
+    QTest::keyClick(radio1, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), radio2);
+    const QList<QWidget *> cycle2{button1, button2, button3, radio2};
+    for (QWidget *expected : cycle2) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), expected);
+    }
+    QTest::keyClick(radio2, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), button3);
+}
+
+void TestForm1::changeWritesChosenPicture_data()
+{
+    QTest::addColumn<int>("logo");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("existed");
+    QTest::newRow("logo 1, no file") << 1 << QByteArray() << false;
+    QTest::newRow("logo 2, no file") << 2 << QByteArray() << false;
+    QTest::newRow("logo 1 over a longer file") << 1 << QByteArray(300000, 'L') << true;
+    QTest::newRow("logo 2 over a shorter file") << 2 << QByteArray(3, 's') << true;
+    QTest::newRow("logo 2 over picture 1") << 2 << pictureBitmap(Logo::Logo1) << true;
+}
+
+void TestForm1::changeWritesChosenPicture()
+{
+    QFETCH(int, logo);
+    QFETCH(QByteArray, before);
+    QFETCH(bool, existed);
+    if (existed)
+        writeLogo(before);
+    if (logo == 2)
+        QTest::mouseClick(control<QRadioButton>("RadioButton2"), Qt::LeftButton);
+
+    click("Button1");
+
+    QVERIFY(logoContent() == pictureBitmap(logo == 1 ? Logo::Logo1 : Logo::Logo2));
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown.at(0).kind, kit::MessageKind::Message);
+    QCOMPARE(m_shown.at(0).caption, QStringLiteral("Startovka"));
+    QCOMPARE(m_shown.at(0).text, replaced);
+}
+
+void TestForm1::changeFailureShowsErrorOnly_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("error");
+    const QString cannotCreate = QStringLiteral("Cannot create file C:\\logo.sys.");
+    QTest::newRow("read-only file") << QStringLiteral("read-only") << cannotCreate;
+    QTest::newRow("directory of that name") << QStringLiteral("directory") << cannotCreate;
+    QTest::newRow("drive cannot be written") << QStringLiteral("no drive") << cannotCreate;
+    QTest::newRow("disk full") << QStringLiteral("disk full") << QStringLiteral("Stream write error.");
+}
+
+void TestForm1::changeFailureShowsErrorOnly()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, error);
+    const QByteArray old(500, 'o');
+    QString driveDir = drive();
+    if (fixture == u"read-only") {
+        writeLogo(old, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    } else if (fixture == u"directory") {
+        QVERIFY(QDir(drive()).mkdir(QStringLiteral("logo.sys")));
+    } else if (fixture == u"no drive") {
+        driveDir = m_dir->filePath(QStringLiteral("missing"));
+    }
+    TForm1 form(driveDir);
+    form.show();
+    QPushButton *change = form.findChild<QPushButton *>(QStringLiteral("Button1"));
+
+    if (fixture == u"disk full") {
+        // A file-size limit makes the writes come back short, as on a full disk.
+        rlimit unlimited{};
+        getrlimit(RLIMIT_FSIZE, &unlimited);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = unlimited;
+        full.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+        QTest::mouseClick(change, Qt::LeftButton);
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        std::signal(SIGXFSZ, oldHandler);
+    } else {
+        QTest::mouseClick(change, Qt::LeftButton);
+    }
+
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown.at(0).kind, kit::MessageKind::Error);
+    QCOMPARE(m_shown.at(0).caption, QStringLiteral("Startovka"));
+    QCOMPARE(m_shown.at(0).text, error);
+    if (fixture == u"read-only")
+        QCOMPARE(logoContent(), old);
+    else if (fixture == u"directory")
+        QVERIFY(QFileInfo(logoPath()).isDir());
+    else
+        QVERIFY(!QFileInfo::exists(logoPath()));
+
+    // The window stays usable: the next click with room on the disk succeeds.
+    if (fixture == u"disk full") {
+        QTest::mouseClick(change, Qt::LeftButton);
+        QCOMPARE(m_shown.size(), 2);
+        QCOMPARE(m_shown.at(1).text, replaced);
+        QVERIFY(logoContent() == pictureBitmap(Logo::Logo1));
+    }
+}
+
+void TestForm1::restore_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<bool>("goneAfter");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no file") << QStringLiteral("none") << true << restored;
+    QTest::newRow("deletable file") << QStringLiteral("file") << true << restored;
+    QTest::newRow("read-only file") << QStringLiteral("read-only") << false << notRestored;
+    QTest::newRow("directory") << QStringLiteral("directory") << false << restored;
+    QTest::newRow("link") << QStringLiteral("link") << true << restored;
+}
+
+void TestForm1::restore()
+{
+    QFETCH(QString, fixture);
+    QFETCH(bool, goneAfter);
+    QFETCH(QString, message);
+    const QString outside = m_dir->filePath(QStringLiteral("outside.bin"));
+    if (fixture == u"file") {
+        writeLogo(pictureBitmap(Logo::Logo2));
+    } else if (fixture == u"read-only") {
+        writeLogo(pictureBitmap(Logo::Logo2), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    } else if (fixture == u"directory") {
+        QVERIFY(QDir(drive()).mkdir(QStringLiteral("logo.sys")));
+    } else if (fixture == u"link") {
+        QFile target(outside);
+        QVERIFY(target.open(QIODevice::WriteOnly));
+        target.write("target");
+        target.close();
+        QVERIFY(QFile::link(outside, logoPath()));
+    }
+    const bool existed = QFileInfo(logoPath()).exists() || QFileInfo(logoPath()).isSymLink();
+
+    click("Button2");
+
+    const bool there = QFileInfo(logoPath()).exists() || QFileInfo(logoPath()).isSymLink();
+    QCOMPARE(there, existed && !goneAfter);
+    if (fixture == u"read-only")
+        QVERIFY(logoContent() == pictureBitmap(Logo::Logo2));
+    if (fixture == u"link")
+        QVERIFY(QFileInfo(outside).isFile());
+    QCOMPARE(m_shown.size(), 1);
+    QCOMPARE(m_shown.at(0).kind, kit::MessageKind::Message);
+    QCOMPARE(m_shown.at(0).text, message);
+}
+
+void TestForm1::accessKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("effect");
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers alt = Qt::AltModifier;
+    const Qt::KeyboardModifiers altShift = Qt::AltModifier | Qt::ShiftModifier;
+    QTest::newRow("z") << int(Qt::Key_Z) << none << QStringLiteral("RadioButton1") << QStringLiteral("change");
+    QTest::newRow("Z") << int(Qt::Key_Z) << shift << QStringLiteral("RadioButton1") << QStringLiteral("change");
+    QTest::newRow("Alt+z") << int(Qt::Key_Z) << alt << QStringLiteral("RadioButton1") << QStringLiteral("change");
+    QTest::newRow("Alt+Z") << int(Qt::Key_Z) << altShift << QStringLiteral("Button3") << QStringLiteral("change");
+    QTest::newRow("p") << int(Qt::Key_P) << none << QStringLiteral("Button1") << QStringLiteral("restore");
+    QTest::newRow("P") << int(Qt::Key_P) << shift << QStringLiteral("RadioButton1") << QStringLiteral("restore");
+    QTest::newRow("Alt+p") << int(Qt::Key_P) << alt << QStringLiteral("RadioButton1") << QStringLiteral("restore");
+    QTest::newRow("k") << int(Qt::Key_K) << none << QStringLiteral("RadioButton1") << QStringLiteral("end");
+    QTest::newRow("Alt+K") << int(Qt::Key_K) << altShift << QStringLiteral("Button2") << QStringLiteral("end");
+    QTest::newRow("Ctrl+z does nothing") << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                         << QStringLiteral("RadioButton1") << QStringLiteral("nothing");
+    QTest::newRow("other letter does nothing") << int(Qt::Key_L) << none << QStringLiteral("RadioButton1")
+                                               << QStringLiteral("nothing");
+}
+
+void TestForm1::accessKeys()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, focus);
+    QFETCH(QString, effect);
+    writeLogo(QByteArray(10, 'x'));
+    QWidget *focused = m_form->findChild<QWidget *>(focus);
+    QVERIFY(focused);
+    focused->setFocus();
+    QCOMPARE(QApplication::focusWidget(), focused);
+
+    QTest::keyClick(focused, static_cast<Qt::Key>(key), modifiers);
+
+    if (effect == u"change") {
+        QVERIFY(logoContent() == pictureBitmap(Logo::Logo1));
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown.at(0).text, replaced);
+    } else if (effect == u"restore") {
+        QVERIFY(!QFileInfo::exists(logoPath()));
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown.at(0).text, restored);
+    } else if (effect == u"end") {
+        QVERIFY(!m_form->isVisible());
+        QVERIFY(m_shown.isEmpty());
+    } else {
+        QCOMPARE(logoContent(), QByteArray(10, 'x'));
+        QVERIFY(m_shown.isEmpty());
+        QVERIFY(m_form->isVisible());
+    }
+}
+
+void TestForm1::endButtonClosesWindow()
+{
+    // The only window closing is what ends the program.
+    QVERIFY(m_form->testAttribute(Qt::WA_QuitOnClose));
+    click("Button3");
+    QVERIFY(!m_form->isVisible());
+    QVERIFY(m_shown.isEmpty());
+    QVERIFY(!QFileInfo::exists(logoPath()));
+}
+
+void TestForm1::iconDrawsAtAnySize()
+{
+    for (int size : {16, 32, 48, 256}) {
+        const QImage icon = programIconImage(size);
+        QCOMPARE(icon.size(), QSize(size, size));
+        QCOMPARE(qAlpha(icon.pixel(0, size - 1)), 0); // transparent corner
+        QVERIFY(qAlpha(icon.pixel(size / 2, size / 3)) == 255); // the screen
+    }
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"
