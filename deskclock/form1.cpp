@@ -101,16 +101,18 @@ TForm1::TForm1(const ClockEnvironment &environment_, QWidget *parent)
                  kit::scaleLength(clientHeight, measuredHeight, referenceHeight));
     move(windowPosition);
 
-    const std::pair<const char *, QWidget *> controls[] = {
-        {"Label1", Label1}, {"Label2", Label2},       {"Label3", Label3},       {"Label4", Label4},
-        {"ProgressBar1", ProgressBar1}, {"CheckBox1", CheckBox1}, {"CheckBox2", CheckBox2}, {"Label5", Label5},
-    };
-    for (const auto &[name, control] : controls) {
-        control->setObjectName(QLatin1String(name));
-        for (const Place &place : places) {
-            if (qstrcmp(place.name, name) == 0)
-                control->setGeometry(kit::scaleRect(place.rect, measuredHeight, referenceHeight));
-        }
+    // Named as in the layout; the tables below find the controls by these names.
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label4->setObjectName(QStringLiteral("Label4"));
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    Label5->setObjectName(QStringLiteral("Label5"));
+    for (const Place &place : places) {
+        findChild<QWidget *>(QLatin1String(place.name), Qt::FindDirectChildrenOnly)
+            ->setGeometry(kit::scaleRect(place.rect, measuredHeight, referenceHeight));
     }
     for (const LabelFont &labelFont : labelFonts) {
         auto *label = findChild<QLabel *>(QLatin1String(labelFont.name));
@@ -148,7 +150,6 @@ TForm1::TForm1(const ClockEnvironment &environment_, QWidget *parent)
     connect(CheckBox1, &QCheckBox::clicked, this, kit::guarded([this] { CheckBox1Click(); }));
     connect(CheckBox2, &QCheckBox::clicked, this, kit::guarded([this] { CheckBox2Click(); }));
     CheckBox1->setFocus();
-
 
     timeFontPixels = Label1->font().pixelSize();
     regional = RegionalSettings::fromLocale(currentLocale());
