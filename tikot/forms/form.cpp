@@ -243,6 +243,10 @@ void Form::build()
             applyColours(widget, c.foreground, c.background);
         if (c.accessibleName)
             widget->setAccessibleName(str(c.accessibleName));
+        else if (c.kind == Kind::Line)
+            widget->setAccessibleName(QStringLiteral("čára"));
+        else if (c.kind == Kind::Shape)
+            widget->setAccessibleName(QStringLiteral("rámeček"));
         if (c.hint)
             widget->setToolTip(str(c.hint));
 
@@ -450,14 +454,12 @@ QString Form::text(QStringView name) const
 
 void Form::setText(QStringView name, const QString &text)
 {
-    if (auto *label = controlAs<QLabel>(name)) {
+    // Labels and buttons without an accessible name of their own are announced by their
+    // text, so assistive technology reads what the user sees.
+    if (auto *label = controlAs<QLabel>(name))
         label->setText(text);
-        // Assistive technology reads what the user sees.
-        if (!label->accessibleName().isEmpty())
-            label->setAccessibleName(text);
-    } else if (auto *button = controlAs<QAbstractButton>(name)) {
+    else if (auto *button = controlAs<QAbstractButton>(name))
         button->setText(text);
-    }
 }
 
 int Form::top(QStringView name) const

@@ -1,6 +1,7 @@
 #include "billwindow.h"
 #include "meterfixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -66,6 +67,13 @@ void TestMeter::loadShowsIdleMeter()
     QVERIFY(!m.form.control(u"Label13")->isVisible());
     QVERIFY(!m.form.control(u"Label21")->isVisible());
     QCOMPARE(m.form.menuBar()->actions().size(), 3);
+    // A screen reader hears the meter's values and the captions of the bare check boxes.
+    const auto spoken = [&m](const char16_t *name) {
+        return QAccessible::queryAccessibleInterface(m.form.control(name))->text(QAccessible::Name);
+    };
+    QCOMPARE(spoken(u"Label4"), QStringLiteral("0"));
+    QCOMPARE(spoken(u"Check1"), QStringLiteral("Po startu minimalizovat"));
+    QCOMPARE(spoken(u"Command3"), QStringLiteral("Stop & Konec"));
 
     m.at(1000);
     QCOMPARE(m.form.windowTitle(), QStringLiteral("0:0:0 = 0 Kč"));
