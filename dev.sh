@@ -10,6 +10,7 @@ PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6gui6 libgl-dev
     fonts-liberation2 fonts-dejavu-core
+    desktop-file-utils dpkg-dev
 )
 
 die() { echo "dev.sh: $*" >&2; exit 1; }

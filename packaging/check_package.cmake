@@ -1,0 +1,75 @@
+# Installs the build into a staging directory and builds the Debian package from the same
+# install rules, then checks that both hold what a desktop needs.
+#   cmake -DBUILD_DIR=... -DWORK_DIR=... -P check_package.cmake
+
+set(programs logoswap deskclock fakefault Tikot)
+set(entries startovka zorivka korbel tikot)
+
+function(fail message)
+    message(FATAL_ERROR "${message}")
+endfunction()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+set(stage ${WORK_DIR}/stage)
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${stage}
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+    fail("cmake --install failed")
+endif()
+
+set(expected)
+foreach(program ${programs})
+    list(APPEND expected bin/${program})
+endforeach()
+foreach(entry ${entries})
+    list(APPEND expected share/applications/${entry}.desktop)
+    foreach(size 16 22 24 32 48 64 128 256)
+        list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${entry}.png)
+    endforeach()
+endforeach()
+foreach(file ${expected})
+    if(NOT EXISTS ${stage}/${file})
+        fail("the install is missing ${file}")
+    endif()
+endforeach()
+
+file(GLOB_RECURSE installed RELATIVE ${stage} ${stage}/*)
+list(LENGTH installed installedCount)
+list(LENGTH expected expectedCount)
+if(NOT installedCount EQUAL expectedCount)
+    list(REMOVE_ITEM installed ${expected})
+    fail("the install holds files nobody asked for: ${installed}")
+endif()
+
+# A 256 px icon really is 256 px: the PNG header's width and height.
+file(READ ${stage}/share/icons/hicolor/256x256/apps/tikot.png header LIMIT 24 HEX)
+string(SUBSTRING "${header}" 32 16 dimensions)
+if(NOT dimensions STREQUAL "0000010000000100")
+    fail("the 256 px icon has the size bytes ${dimensions}")
+endif()
+
+execute_process(COMMAND cpack -G DEB -B ${WORK_DIR}/deb --config ${BUILD_DIR}/CPackConfig.cmake
+                WORKING_DIRECTORY ${BUILD_DIR} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT result EQUAL 0)
+    fail("cpack failed: ${out}")
+endif()
+file(GLOB debs ${WORK_DIR}/deb/*.deb)
+list(LENGTH debs debCount)
+if(NOT debCount EQUAL 1)
+    fail("expected one .deb, found: ${debs}")
+endif()
+
+execute_process(COMMAND dpkg-deb -f ${debs} Depends OUTPUT_VARIABLE depends RESULT_VARIABLE result)
+foreach(dependency libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation2 fonts-dejavu-core)
+    if(NOT depends MATCHES "${dependency}")
+        fail("the package does not depend on ${dependency}: ${depends}")
+    endif()
+endforeach()
+
+execute_process(COMMAND dpkg-deb -c ${debs} OUTPUT_VARIABLE contents RESULT_VARIABLE result)
+foreach(file ${expected})
+    if(NOT contents MATCHES "\\./usr/${file}\n")
+        fail("the package does not hold /usr/${file}")
+    endif()
+endforeach()
+message(STATUS "install and package hold the programs, menu entries and icons; Depends: ${depends}")
