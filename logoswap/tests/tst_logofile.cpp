@@ -270,7 +270,8 @@ void TestLogoFile::shortWriteLeavesNoPartialFile_data()
     QTest::addColumn<int>("limit");
     for (const char *before : {"none", "longer file"}) {
         for (int limit : {0, 10, 14, 1000, 1078, 64000, 129077}) {
-            QTest::addRow("%s, disk full after %d bytes", before, limit) << QString::fromLatin1(before) << limit;
+            const QByteArray row = QByteArray(before) + ", disk full after " + QByteArray::number(limit) + " bytes";
+            QTest::newRow(row.constData()) << QString::fromLatin1(before) << limit;
         }
     }
 }
