@@ -1,5 +1,7 @@
 #include "deskclock/icon.h"
 
+#include "kit/drawnicon.h"
+
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -77,10 +79,7 @@ QImage programIconImage(int size)
 
 QIcon programIcon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(programIconImage(size)));
-    return icon;
+    return kit::drawnIcon(programIconImage);
 }
 
 } // namespace deskclock

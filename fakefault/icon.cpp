@@ -1,5 +1,7 @@
 #include "icon.h"
 
+#include "kit/drawnicon.h"
+
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -44,10 +46,7 @@ QImage stopIconImage(int size)
 
 QIcon stopIcon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(stopIconImage(size)));
-    return icon;
+    return kit::drawnIcon(stopIconImage);
 }
 
 } // namespace fakefault

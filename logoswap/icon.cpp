@@ -1,5 +1,7 @@
 #include "icon.h"
 
+#include "kit/drawnicon.h"
+
 #include <QIcon>
 #include <QImage>
 #include <QLinearGradient>
@@ -87,10 +89,7 @@ QImage programIconImage(int size)
 
 QIcon programIcon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(programIconImage(size)));
-    return icon;
+    return kit::drawnIcon(programIconImage);
 }
 
 } // namespace logoswap

@@ -1,5 +1,7 @@
 #include "icon.h"
 
+#include "kit/drawnicon.h"
+
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
@@ -48,10 +50,7 @@ QPixmap drawProgramIcon(int size)
 
 QIcon programIcon()
 {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
-        icon.addPixmap(drawProgramIcon(size));
-    return icon;
+    return kit::drawnIcon([](int size) { return drawProgramIcon(size).toImage(); });
 }
 
 } // namespace tikot

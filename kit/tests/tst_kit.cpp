@@ -1,5 +1,6 @@
 #include "kit/application.h"
 #include "kit/clock.h"
+#include "kit/drawnicon.h"
 #include "kit/look.h"
 #include "kit/scheduler.h"
 #include "kit/units.h"
@@ -35,6 +36,7 @@ private slots:
     void messageBoxIsPlainOkBox();
 
     void layoutFontsMapToSubstitutes();
+    void drawnIconPaintsOnlyWhatIsAskedFor();
 };
 
 void TestKit::ticksKeepPaceWithoutDrift()
@@ -257,6 +259,23 @@ void TestKit::layoutFontsMapToSubstitutes()
              QStringLiteral("Liberation Mono"));
     QCOMPARE(QFontInfo(kit::layoutFontPt(QStringLiteral("Verdana"), 24, true)).family(),
              QStringLiteral("DejaVu Sans"));
+}
+
+void TestKit::drawnIconPaintsOnlyWhatIsAskedFor()
+{
+    QList<int> drawn;
+    const QIcon icon = kit::drawnIcon([&](int size) {
+        drawn << size;
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::red);
+        return image;
+    });
+    QVERIFY(drawn.isEmpty());
+    QVERIFY(!icon.availableSizes().contains(QSize(256, 256)));
+    QCOMPARE(icon.pixmap(32, 32).size(), QSize(32, 32));
+    QCOMPARE(icon.pixmap(32, 32).toImage().pixelColor(5, 5), QColor(Qt::red));
+    QCOMPARE(icon.pixmap(256, 256).size(), QSize(256, 256));
+    QCOMPARE(drawn, (QList<int>{32, 256}));
 }
 
 QTEST_MAIN(TestKit)
