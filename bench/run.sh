@@ -67,6 +67,8 @@ now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 # cpu_ticks PID, switches PID: summed over all threads of the process.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {s += $2} END {print s}'; }
+# The UI thread's own voluntary switches: each is one wake-up from a wait.
+ui_wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/task/$1/status"; }
 hz=$(getconf CLK_TCK)
 
 declare -A START RSS
@@ -80,9 +82,9 @@ for name in "${ORDER[@]}"; do
     RSS[$name]=$(printf '%s\n' "${rss[@]}" | median)
 done
 
-# idle NAME [meter]: prints "cpu_percent wakeups_per_second [ticks_off]"
+# idle NAME [meter]: prints "cpu_percent ui_wakeups_per_second all_switches_per_second [ticks_off shown]"
 idle() {
-    local name=$1 mode=${2:-} pid wid us t0 c0 s0 cpu sw
+    local name=$1 mode=${2:-} pid wid us t0 c0 s0 u0 cpu sw ui
     read -r us pid wid < <("$B/bench/startwatch" --keep "${BIN[$name]}" 2>/dev/null)
     sleep 1
     local span=$IDLE extra=""
@@ -98,9 +100,9 @@ idle() {
         done
         local t1; t1=$(now_ms)
     fi
-    t0=$(now_ms); c0=$(cpu_ticks "$pid"); s0=$(switches "$pid")
+    t0=$(now_ms); c0=$(cpu_ticks "$pid"); s0=$(switches "$pid"); u0=$(ui_wakeups "$pid")
     sleep "$span"
-    cpu=$(( $(cpu_ticks "$pid") - c0 )); sw=$(( $(switches "$pid") - s0 ))
+    cpu=$(( $(cpu_ticks "$pid") - c0 )); sw=$(( $(switches "$pid") - s0 )); ui=$(( $(ui_wakeups "$pid") - u0 ))
     local elapsed=$(( $(now_ms) - t0 ))
     if [ "$mode" = meter ]; then
         # Wait for the next title change, then compare the seconds shown with the clock.
@@ -117,8 +119,8 @@ idle() {
         extra=" $(( shown - expected )) $shown"
     fi
     kill "$pid"; wait "$pid" 2>/dev/null || true
-    awk -v c="$cpu" -v hz="$hz" -v ms="$elapsed" -v sw="$sw" -v extra="$extra" \
-        'BEGIN {printf "%.3f %.2f%s\n", 100 * c / hz / (ms / 1000), sw / (ms / 1000), extra}'
+    awk -v c="$cpu" -v hz="$hz" -v ms="$elapsed" -v sw="$sw" -v ui="$ui" -v extra="$extra" \
+        'BEGIN {printf "%.3f %.2f %.2f%s\n", 100 * c / hz / (ms / 1000), ui / (ms / 1000), sw / (ms / 1000), extra}'
 }
 
 echo "## Start-up and memory ($RUNS runs each, medians; Release build; Xvfb $display)"
@@ -134,12 +136,12 @@ done
 echo
 echo "## Idle cost over ${IDLE} s (metering: ${METER} s)"
 echo
-echo "| program | CPU of one core | wake-ups per second (all threads) | target (< 0.1 %) |"
-echo "|---|---|---|---|"
+echo "| program | CPU of one core | UI thread wake-ups per second | context switches per second, all threads | target (< 0.1 %) |"
+echo "|---|---|---|---|---|"
 for entry in floor deskclock Tikot "Tikot meter"; do
     set -- $entry
-    read -r cpu wk off shown < <(idle "$1" "${2:-}")
-    awk -v n="$entry" -v c="$cpu" -v w="$wk" 'BEGIN {printf "| %s | %.3f %% | %.2f | %s |\n", n, c, w, (c < 0.1) ? "met" : "NOT met"}'
+    read -r cpu wk all off shown < <(idle "$1" "${2:-}")
+    awk -v n="$entry" -v c="$cpu" -v w="$wk" -v a="$all" 'BEGIN {printf "| %s | %.3f %% | %.2f | %.2f | %s |\n", n, c, w, a, (c < 0.1) ? "met" : "NOT met"}'
     [ -n "${off:-}" ] && meter_off=$off && meter_shown=$shown
 done
 echo
