@@ -2,6 +2,7 @@
 
 #include "fakefault/icon.h"
 #include "kit/application.h"
+#include "kit/centring.h"
 #include "kit/look.h"
 #include "kit/units.h"
 
@@ -214,35 +215,11 @@ void TForm1::showEvent(QShowEvent *event)
         // icon in the title bar; the native window is told to do without.
         window->setFlags(window->flags() & ~Qt::WindowSystemMenuHint);
     }
-    if (!centred)
-        centreOnScreen();
-}
-
-bool TForm1::event(QEvent *event)
-{
-    if (centred && !centringSettled
-        && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Move)) {
-        settleCentring();
+    // Centred once, when first shown; never again.
+    if (!centred) {
+        centred = true;
+        kit::centreOnScreen(this);
     }
-    return QWidget::event(event);
-}
-
-void TForm1::settleCentring()
-{
-    // Some window systems add the frame only after the window has been mapped, and report
-    // it a moment later. Centre once more when it turns up, unless the window is no longer
-    // where it was put (by the frame's corner or the client's, depending on how the window
-    // system placed it): then the user or the window system has moved it, and it stays.
-    const QRect outer = outerGeometry();
-    if (outer.topLeft() != centredPosition && geometry().topLeft() != centredPosition) {
-        centringSettled = true;
-        return;
-    }
-    const bool frameKnown = outer.size() != centredOuterSize && outer.contains(geometry());
-    if (!frameKnown)
-        return;
-    centringSettled = true;
-    centreOnScreen();
 }
 
 QRect TForm1::outerGeometry() const
@@ -252,25 +229,6 @@ QRect TForm1::outerGeometry() const
     if (const QWindow *window = windowHandle())
         return window->frameGeometry();
     return frameGeometry();
-}
-
-void TForm1::centreOnScreen()
-{
-    const QScreen *target = screen();
-    if (!target)
-        return;
-    const QRect area = target->geometry();
-    const QSize outer = outerGeometry().size();
-    const int left = std::max(0, (area.width() - outer.width()) / 2);
-    const int top = std::max(0, (area.height() - outer.height()) / 2);
-    centredPosition = area.topLeft() + QPoint(left, top);
-    centredOuterSize = outer;
-    centred = true;
-    // Through the native window, which places its frame by what the window system reports.
-    if (QWindow *window = windowHandle())
-        window->setFramePosition(centredPosition);
-    else
-        move(centredPosition);
 }
 
 } // namespace fakefault

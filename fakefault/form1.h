@@ -27,7 +27,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -35,8 +34,6 @@ private:
     void Button1Click();
     void Button2Click();
     void FormClose(QCloseEvent *event);
-    void centreOnScreen();
-    void settleCentring();
     QRect outerGeometry() const;
 
     QLabel *Label1;
@@ -50,13 +47,7 @@ private:
 
     enum class Closing { No, MessageOpen, Done };
     Closing closing = Closing::No;
-
-    // Centring needs the outer size, which includes a frame that some window systems only
-    // report once the window is on screen.
     bool centred = false;
-    bool centringSettled = false;
-    QSize centredOuterSize;
-    QPoint centredPosition;
 };
 
 } // namespace fakefault

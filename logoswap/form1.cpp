@@ -4,6 +4,7 @@
 #include "pictures.h"
 
 #include "kit/application.h"
+#include "kit/centring.h"
 #include "kit/look.h"
 #include "kit/units.h"
 
@@ -229,13 +230,7 @@ void TForm1::showEvent(QShowEvent *event)
     if (centred)
         return;
     centred = true;
-    // Centred on the screen, but never with the top left corner off it.
-    if (const QScreen *where = screen()) {
-        const QRect area = where->geometry();
-        const QSize outer = frameGeometry().size();
-        move(std::max(area.left(), area.left() + (area.width() - outer.width()) / 2),
-             std::max(area.top(), area.top() + (area.height() - outer.height()) / 2));
-    }
+    kit::centreOnScreen(this);
 }
 
 void TForm1::RadioButton1Click()

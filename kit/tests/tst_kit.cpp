@@ -1,4 +1,5 @@
 #include "kit/application.h"
+#include "kit/centring.h"
 #include "kit/clock.h"
 #include "kit/drawnicon.h"
 #include "kit/look.h"
@@ -30,6 +31,8 @@ private slots:
     void scalingRule_data();
     void scalingRule();
 
+    void centredPosition_data();
+    void centredPosition();
     void errorBoxText_data();
     void errorBoxText();
     void failureInHandlerShowsErrorBox();
@@ -184,6 +187,24 @@ void TestKit::scalingRule()
     QFETCH(QRect, scaled);
     QCOMPARE(kit::fontHeightForDpi(11, dpi), fontHeight);
     QCOMPARE(kit::scaleRect(design, measured, reference), scaled);
+}
+
+void TestKit::centredPosition_data()
+{
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QPoint>("position");
+    QTest::newRow("integer halves") << QRect(0, 0, 1024, 768) << QSize(375, 122) << QPoint(324, 323);
+    QTest::newRow("second screen") << QRect(1280, 0, 1024, 768) << QSize(100, 100) << QPoint(1742, 334);
+    QTest::newRow("larger than the screen") << QRect(0, 0, 640, 480) << QSize(800, 600) << QPoint(0, 0);
+}
+
+void TestKit::centredPosition()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QSize, outer);
+    QFETCH(QPoint, position);
+    QCOMPARE(kit::centredPosition(screen, outer), position);
 }
 
 void TestKit::errorBoxText_data()

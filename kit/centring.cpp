@@ -1,0 +1,98 @@
+#include "centring.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace kit {
+
+QPoint centredPosition(const QRect &screen, const QSize &outer)
+{
+    return screen.topLeft()
+        + QPoint(std::max(0, (screen.width() - outer.width()) / 2),
+                 std::max(0, (screen.height() - outer.height()) / 2));
+}
+
+namespace {
+
+// The outer geometry as the window system has it now; the widget's own copy of the frame
+// can lag behind just after the window has been mapped.
+QRect outerGeometry(const QWidget *window)
+{
+    if (const QWindow *handle = window->windowHandle())
+        return handle->frameGeometry();
+    return window->frameGeometry();
+}
+
+// Watches a centred window until its frame is known, then centres it once more.
+class FrameWatch : public QObject
+{
+public:
+    explicit FrameWatch(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    void centre()
+    {
+        const QScreen *screen = m_window->screen();
+        if (!screen)
+            return;
+        m_outerSize = outerGeometry(m_window).size();
+        m_position = centredPosition(screen->geometry(), m_outerSize);
+        // Through the native window, which places the frame by what the window system says.
+        if (QWindow *handle = m_window->windowHandle())
+            handle->setFramePosition(m_position);
+        else
+            m_window->move(m_position);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && (event->type() == QEvent::Move || event->type() == QEvent::WindowActivate))
+            settle();
+        return false;
+    }
+
+private:
+    void settle()
+    {
+        const QRect outer = outerGeometry(m_window);
+        // Moved away from where it was put (by its frame's corner or its client's, as the
+        // window system placed it): it stays where it is now.
+        const bool moved = outer.topLeft() != m_position && m_window->geometry().topLeft() != m_position;
+        const bool frameArrived = outer.size() != m_outerSize && outer.contains(m_window->geometry());
+        if (!moved && !frameArrived)
+            return;
+        if (!moved)
+            centre();
+        deleteLater();
+        m_window->removeEventFilter(this);
+    }
+
+    QWidget *m_window;
+    QSize m_outerSize;
+    QPoint m_position;
+};
+
+} // namespace
+
+void centreOnScreen(QWidget *window)
+{
+    // One watch per window, however often it is shown again.
+    static const QString watchName = QStringLiteral("kit.centring");
+    auto *watch = static_cast<FrameWatch *>(window->findChild<QObject *>(watchName, Qt::FindDirectChildrenOnly));
+    if (!watch) {
+        watch = new FrameWatch(window);
+        watch->setObjectName(watchName);
+    }
+    watch->centre();
+}
+
+} // namespace kit

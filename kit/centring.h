@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace kit {
+
+// Where a window of the given outer size stands when centred on a screen: half the free
+// width and height in whole pixels, never past the screen's top left corner.
+QPoint centredPosition(const QRect &screen, const QSize &outer);
+
+// Centres a top-level window on its screen by its outer size, title bar and frame
+// included; call it when the window is shown. Some window systems (X11 window managers)
+// add the frame only after the window is mapped and report it a moment later: the window
+// is then centred once more, unless the user or the window system has moved it meanwhile.
+void centreOnScreen(QWidget *window);
+
+} // namespace kit
