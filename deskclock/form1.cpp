@@ -7,6 +7,7 @@
 #include "kit/look.h"
 #include "kit/scheduler.h"
 #include "kit/units.h"
+#include "kit/windowscale.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -20,8 +21,6 @@ namespace deskclock {
 
 namespace {
 
-const QString windowFontFamily = QStringLiteral("MS Sans Serif");
-constexpr int windowFontPx = 11;
 const QString labelFontFamily = QStringLiteral("Times New Roman");
 constexpr int clientWidth = 192;
 constexpr int clientHeight = 211;
@@ -88,17 +87,10 @@ TForm1::TForm1(const ClockEnvironment &environment_, QWidget *parent)
     setWindowTitle(kit::programTitle());
     setWindowIcon(programIcon());
 
-    // The layout is in pixels for 96 dpi. The window font follows the screen first; if its
-    // text height then differs from what the same font measures at 96 dpi, every edge and
-    // every label font is scaled by the ratio. Comparing against the substitute's own
-    // height keeps a 96 dpi screen unscaled whichever font stands in.
-    const int dpi = environment.screenDpi > 0 ? environment.screenDpi : logicalDpiY();
-    const QFont windowFont = kit::layoutFontPx(windowFontFamily, kit::fontHeightForDpi(windowFontPx, dpi));
-    const int measuredHeight = QFontMetrics(windowFont).height();
-    const int referenceHeight = QFontMetrics(kit::layoutFontPx(windowFontFamily, windowFontPx)).height();
-    setFont(windowFont);
-    setFixedSize(kit::scaleLength(clientWidth, measuredHeight, referenceHeight),
-                 kit::scaleLength(clientHeight, measuredHeight, referenceHeight));
+    // The layout is in pixels for 96 dpi; every edge and every label font follows the scale.
+    const kit::WindowScale scale(environment.screenDpi > 0 ? environment.screenDpi : logicalDpiY());
+    setFont(scale.windowFont());
+    setFixedSize(scale.length(clientWidth), scale.length(clientHeight));
     move(windowPosition);
 
     // Named as in the layout; the tables below find the controls by these names.
@@ -112,13 +104,11 @@ TForm1::TForm1(const ClockEnvironment &environment_, QWidget *parent)
     Label5->setObjectName(QStringLiteral("Label5"));
     for (const Place &place : places) {
         findChild<QWidget *>(QLatin1String(place.name), Qt::FindDirectChildrenOnly)
-            ->setGeometry(kit::scaleRect(place.rect, measuredHeight, referenceHeight));
+            ->setGeometry(scale.rect(place.rect));
     }
     for (const LabelFont &labelFont : labelFonts) {
         auto *label = findChild<QLabel *>(QLatin1String(labelFont.name));
-        label->setFont(kit::layoutFontPx(labelFontFamily,
-                                         kit::scaleLength(labelFont.pixelHeight, measuredHeight, referenceHeight),
-                                         labelFont.bold));
+        label->setFont(kit::layoutFontPx(labelFontFamily, scale.length(labelFont.pixelHeight), labelFont.bold));
     }
 
     // The time on an opaque black box, bright green.

@@ -5,20 +5,18 @@
 #include "kit/centring.h"
 #include "kit/look.h"
 #include "kit/units.h"
+#include "kit/windowscale.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QWindow>
 
-#include <algorithm>
 
 namespace fakefault {
 
@@ -26,11 +24,9 @@ namespace {
 constexpr int clientWidth = 369;
 constexpr int clientHeight = 93;
 constexpr int enlargedOuterHeight = 231;
-constexpr int windowFontPx = 11;
 constexpr int memoFontPx = 11;
 constexpr int iconSize = 32;
 
-const QString windowFontFamily = QStringLiteral("MS Sans Serif");
 
 Qt::WindowFlags dialogFrameFlags()
 {
@@ -72,15 +68,10 @@ TForm1::TForm1(int screenDpi, QWidget *parent)
     setWindowTitle(QStringLiteral("korbel"));
     setWindowIcon(stopIcon());
 
-    // The layout is in pixels for 96 dpi. The window font follows the screen first; if its
-    // text height then differs from what the same font measures at 96 dpi, every edge is
-    // scaled by the ratio. Comparing against the substitute font's own height (rather than
-    // the 13 pixels of the original face) keeps a 96 dpi screen unscaled.
-    const QFont windowFont = kit::layoutFontPx(windowFontFamily, kit::fontHeightForDpi(windowFontPx, screenDpi));
-    const int referenceHeight = QFontMetrics(kit::layoutFontPx(windowFontFamily, windowFontPx)).height();
-    const int measuredHeight = QFontMetrics(windowFont).height();
-    const auto scaled = [&](const QRect &rect) { return kit::scaleRect(rect, measuredHeight, referenceHeight); };
-    setFont(windowFont);
+    // The layout is in pixels for 96 dpi; every edge and the memo's font follow the scale.
+    const kit::WindowScale scale(screenDpi);
+    const auto scaled = [&](const QRect &rect) { return scale.rect(rect); };
+    setFont(scale.windowFont());
 
     Label1 = new QLabel(QStringLiteral("Program provedl neplatnou operaci a bude ukončen."), this);
     Image1 = new QLabel(this);
@@ -127,8 +118,7 @@ TForm1::TForm1(int screenDpi, QWidget *parent)
     connect(Button1, &QPushButton::clicked, this, kit::guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, kit::guarded([this] { Button2Click(); }));
 
-    Memo1->setFont(kit::layoutFontPx(QStringLiteral("Courier"),
-                                     kit::scaleLength(memoFontPx, measuredHeight, referenceHeight)));
+    Memo1->setFont(kit::layoutFontPx(QStringLiteral("Courier"), scale.length(memoFontPx)));
     QPalette memoPalette = Memo1->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         memoPalette.setColor(group, QPalette::Base, memoPalette.color(group, QPalette::Button));
@@ -150,8 +140,7 @@ TForm1::TForm1(int screenDpi, QWidget *parent)
     setTabOrder(Button2, Memo1);
     Button1->setFocus();
 
-    setFixedSize(kit::scaleLength(clientWidth, measuredHeight, referenceHeight),
-                 kit::scaleLength(clientHeight, measuredHeight, referenceHeight));
+    setFixedSize(scale.length(clientWidth), scale.length(clientHeight));
 }
 
 void TForm1::Button1Click()

@@ -7,8 +7,8 @@
 #include "kit/centring.h"
 #include "kit/look.h"
 #include "kit/units.h"
+#include "kit/windowscale.h"
 
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QImage>
@@ -17,16 +17,12 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
-#include <algorithm>
 
 namespace logoswap {
 
 namespace {
 
-const QString windowFontFamily = QStringLiteral("MS Sans Serif");
-constexpr int windowFontPx = 11;
 constexpr QSize clientSize(345, 201);
 
 // A caption with access keys ("&Změnit") as rich text with the letters underlined, for a
@@ -84,15 +80,10 @@ TForm1::TForm1(const QString &driveCRootDir, int screenDpi, QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    // The layout is in pixels for 96 dpi. The window font follows the screen first; if its
-    // text height then differs from what the same font measures at 96 dpi, every edge is
-    // scaled by the ratio. Comparing against the substitute font's own height (rather than
-    // the original face's 13 pixels) keeps a 96 dpi screen unscaled.
-    const QFont windowFont = kit::layoutFontPx(windowFontFamily, kit::fontHeightForDpi(windowFontPx, screenDpi));
-    const int referenceHeight = QFontMetrics(kit::layoutFontPx(windowFontFamily, windowFontPx)).height();
-    const int measuredHeight = QFontMetrics(windowFont).height();
-    const auto scaled = [&](const QRect &rect) { return kit::scaleRect(rect, measuredHeight, referenceHeight); };
-    setFont(windowFont);
+    // The layout is in pixels for 96 dpi; every edge follows the scale.
+    const kit::WindowScale scale(screenDpi);
+    const auto scaled = [&](const QRect &rect) { return scale.rect(rect); };
+    setFont(scale.windowFont());
 
     const QString label2Text = QStringLiteral(
         "Tato aplikace umí změnit úvodní logo Windows95. Chcete-li jej změnit, klepněte na tlačítko &Změnit. "
@@ -198,8 +189,7 @@ TForm1::TForm1(const QString &driveCRootDir, int screenDpi, QWidget *parent)
     setTabOrder(Button2, Button3);
     RadioButton1->setFocus();
 
-    setFixedSize(kit::scaleLength(clientSize.width(), measuredHeight, referenceHeight),
-                 kit::scaleLength(clientSize.height(), measuredHeight, referenceHeight));
+    setFixedSize(scale.length(clientSize.width()), scale.length(clientSize.height()));
 }
 
 void TForm1::keyPressEvent(QKeyEvent *event)
