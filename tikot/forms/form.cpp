@@ -319,6 +319,10 @@ void Form::showForm()
     adjustSize();
     centreOnScreen();
     show();
+    // A window that opens takes the keyboard, as on the desktop being imitated. Qt leaves
+    // a window without a taskbar button (the About window) inactive when it is shown, so
+    // its access keys and Esc would go to the meter behind it.
+    activateWindow();
     if (!m_spec.tabOrder.empty()) {
         if (QWidget *first = control(m_spec.tabOrder.front()))
             first->setFocus(Qt::OtherFocusReason);
