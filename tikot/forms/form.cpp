@@ -311,7 +311,11 @@ void Form::showForm()
     if (!m_loaded || m_program.hasEnded())
         return;
     if (wasLoaded && isVisible()) {
-        // Already open: it stays as it is, only brought to the user's attention.
+        // Already open: it stays as it is, only brought to the user's attention. A window
+        // the window manager has minimised comes back, since one without a taskbar button
+        // could not be reached any other way.
+        if (isMinimized())
+            setWindowState(windowState() & ~Qt::WindowMinimized);
         raise();
         activateWindow();
         return;

@@ -58,6 +58,7 @@ private slots:
     void rollEntersAndLeaves();
     void restartHalfway();
     void openingTwiceGivesOneWindow();
+    void openingBringsBackMinimisedWindow();
     void closeAndReopenRestartsRoll();
     void keyboard_data();
     void keyboard();
@@ -134,6 +135,24 @@ void TestAbout::openingTwiceGivesOneWindow()
     for (QWidget *window : QApplication::topLevelWidgets())
         aboutWindows += window->isVisible() && window->windowTitle() == QStringLiteral("Něco o...");
     QCOMPARE(aboutWindows, 1);
+}
+
+void TestAbout::openingBringsBackMinimisedWindow()
+{
+    // The window has no taskbar button, so once the window manager has minimised it the
+    // About command is the only way back to it; the roll goes on where it was.
+    Meter m(QDateTime(QDate(2027, 3, 10), QTime(10, 0)), czech());
+    tikot::Form3 *about = openAbout(m, 300);
+    about->setWindowState(about->windowState() | Qt::WindowMinimized);
+    QVERIFY(about->isMinimized());
+    m.at(5300);
+    const QList<int> before = tops(*about);
+    m.form.menuItem(u"mnuabout")->trigger();
+    QCOMPARE(m.about(), about);
+    QVERIFY(about->isVisible());
+    QVERIFY(!about->isMinimized());
+    QCOMPARE(tops(*about), before);
+    QVERIFY(about->isTimerEnabled(u"Timer1"));
 }
 
 void TestAbout::closeAndReopenRestartsRoll()
