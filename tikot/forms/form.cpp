@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "program.h"
+#include "kit/centring.h"
 #include "kit/look.h"
 #include "kit/scheduler.h"
 #include "kit/units.h"
@@ -9,14 +10,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace forms {
@@ -321,7 +320,10 @@ void Form::showForm()
         return;
     }
     adjustSize();
-    centreOnScreen();
+    // Centred before the native window is mapped, so that the window system places it
+    // there from the start; the frame, once reported, brings one more centring.
+    create();
+    kit::centreOnScreen(this);
     show();
     // A window that opens takes the keyboard, as on the desktop being imitated. Qt leaves
     // a window without a taskbar button (the About window) inactive when it is shown, so
@@ -331,16 +333,6 @@ void Form::showForm()
         if (QWidget *first = control(m_spec.tabOrder.front()))
             first->setFocus(Qt::OtherFocusReason);
     }
-}
-
-void Form::centreOnScreen()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect box = frameGeometry();
-    box.moveCenter(screen->availableGeometry().center());
-    move(box.topLeft());
 }
 
 void Form::unload()

@@ -159,7 +159,6 @@ private:
     friend class Program;
     void closeForEnd();
     void build();
-    void centreOnScreen();
     kit::Timer *timer(QStringView name) const;
 
     Program &m_program;
