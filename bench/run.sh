@@ -64,12 +64,13 @@ ORDER=(floor logoswap deskclock fakefault Tikot)
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
-# cpu_ticks PID, switches PID: summed over all threads of the process.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# cpu_ns PID, switches PID: summed over all threads of the process. The scheduler's own
+# run time (schedstat, nanoseconds) is exact where the tick-sampled utime/stime would
+# charge a whole 10 ms tick to whoever happens to run when it falls.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
 switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {s += $2} END {print s}'; }
 # The UI thread's own voluntary switches: each is one wake-up from a wait.
 ui_wakeups() { awk '/^voluntary_ctxt_switches/ {print $2}' "/proc/$1/task/$1/status"; }
-hz=$(getconf CLK_TCK)
 
 declare -A START RSS
 for name in "${ORDER[@]}"; do
@@ -100,9 +101,9 @@ idle() {
         done
         local t1; t1=$(now_ms)
     fi
-    t0=$(now_ms); c0=$(cpu_ticks "$pid"); s0=$(switches "$pid"); u0=$(ui_wakeups "$pid")
+    t0=$(now_ms); c0=$(cpu_ns "$pid"); s0=$(switches "$pid"); u0=$(ui_wakeups "$pid")
     sleep "$span"
-    cpu=$(( $(cpu_ticks "$pid") - c0 )); sw=$(( $(switches "$pid") - s0 )); ui=$(( $(ui_wakeups "$pid") - u0 ))
+    cpu=$(( $(cpu_ns "$pid") - c0 )); sw=$(( $(switches "$pid") - s0 )); ui=$(( $(ui_wakeups "$pid") - u0 ))
     local elapsed=$(( $(now_ms) - t0 ))
     if [ "$mode" = meter ]; then
         # Wait for the next title change, then compare the seconds shown with the clock.
@@ -119,8 +120,8 @@ idle() {
         extra=" $(( shown - expected )) $shown"
     fi
     kill "$pid"; wait "$pid" 2>/dev/null || true
-    awk -v c="$cpu" -v hz="$hz" -v ms="$elapsed" -v sw="$sw" -v ui="$ui" -v extra="$extra" \
-        'BEGIN {printf "%.3f %.2f %.2f%s\n", 100 * c / hz / (ms / 1000), ui / (ms / 1000), sw / (ms / 1000), extra}'
+    awk -v c="$cpu" -v ms="$elapsed" -v sw="$sw" -v ui="$ui" -v extra="$extra" \
+        'BEGIN {printf "%.3f %.2f %.2f%s\n", 100 * (c / 1e9) / (ms / 1000), ui / (ms / 1000), sw / (ms / 1000), extra}'
 }
 
 echo "## Start-up and memory ($RUNS runs each, medians; Release build; Xvfb $display)"
