@@ -6,7 +6,7 @@ namespace tikot {
 
 namespace {
 
-using forms::ControlSpec;
+using forms::ControlLayout;
 using forms::Kind;
 
 constexpr QRgb navy = qRgb(0, 0, 128);
@@ -40,15 +40,15 @@ constexpr Credit credits[] = {
 };
 constexpr int logoTop = 5040;
 
-forms::FormSpec aboutLayout()
+forms::FormLayout aboutLayout()
 {
-    forms::FormSpec spec;
-    spec.title = u"Něco o...";
-    spec.clientWidth = 4455;
-    spec.clientHeight = 2985;
-    spec.titleBar = forms::TitleBar::Bare;
-    spec.taskbarButton = false;
-    spec.controls = {
+    forms::FormLayout layout;
+    layout.title = u"Něco o...";
+    layout.clientWidth = 4455;
+    layout.clientHeight = 2985;
+    layout.titleBar = forms::TitleBar::Bare;
+    layout.taskbarButton = false;
+    layout.controls = {
         {.kind = Kind::PictureBox, .name = u"Picture2", .left = 120, .top = 120, .width = 4215, .height = 615,
          .background = navy, .accessibleName = u"TIKOT"},
         {.kind = Kind::Label, .name = u"Label1", .left = 600, .top = 0, .width = 3015, .height = 615,
@@ -58,22 +58,22 @@ forms::FormSpec aboutLayout()
          .background = navy, .accessibleName = u"Titulky"},
     };
     for (const Credit &c : credits) {
-        spec.controls.push_back({.kind = Kind::Label, .name = c.name, .left = c.left, .top = c.top, .width = c.width,
+        layout.controls.push_back({.kind = Kind::Label, .name = c.name, .left = c.left, .top = c.top, .width = c.width,
                                  .height = 255, .text = c.text, .font = {u"MS Serif", 13, false},
                                  .foreground = green, .background = navy, .align = Qt::AlignHCenter,
                                  .parent = u"Picture1"});
     }
-    spec.controls.push_back({.kind = Kind::Picture, .name = u"Image2", .left = 1320, .top = logoTop, .width = 1650,
+    layout.controls.push_back({.kind = Kind::Picture, .name = u"Image2", .left = 1320, .top = logoTop, .width = 1650,
                              .height = 525, .parent = u"Picture1", .picture = &distributorLogo,
                              .accessibleName = u"Logo distributora Fikce"});
-    spec.controls.push_back({.kind = Kind::Button, .name = u"Command1", .left = 960, .top = 2520, .width = 1215,
+    layout.controls.push_back({.kind = Kind::Button, .name = u"Command1", .left = 960, .top = 2520, .width = 1215,
                              .height = 375, .text = u"&Znovu"});
-    spec.controls.push_back({.kind = Kind::Button, .name = u"Command2", .left = 2280, .top = 2520, .width = 1095,
+    layout.controls.push_back({.kind = Kind::Button, .name = u"Command2", .left = 2280, .top = 2520, .width = 1095,
                              .height = 375, .text = u"&Konec"});
-    spec.timers = {{u"Timer1", 100, false}};
-    spec.tabOrder = {u"Picture1", u"Command1", u"Command2", u"Picture2"};
-    spec.cancelButton = u"Command2";
-    return spec;
+    layout.timers = {{u"Timer1", 100, false}};
+    layout.tabOrder = {u"Picture1", u"Command1", u"Command2", u"Picture2"};
+    layout.cancelButton = u"Command2";
+    return layout;
 }
 
 } // namespace

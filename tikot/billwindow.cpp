@@ -11,37 +11,37 @@ namespace tikot {
 
 namespace {
 
-using forms::ControlSpec;
+using forms::ControlLayout;
 using forms::Kind;
 
-ControlSpec label(const char16_t *name, int left, int top, int width, const char16_t *text,
+ControlLayout label(const char16_t *name, int left, int top, int width, const char16_t *text,
                   Qt::Alignment align = Qt::AlignLeft)
 {
     return {.kind = Kind::Label, .name = name, .left = left, .top = top, .width = width, .height = 255,
             .text = text, .align = align};
 }
 
-ControlSpec line(const char16_t *name, int x1, int y1, int x2, int y2, int width = 1)
+ControlLayout line(const char16_t *name, int x1, int y1, int x2, int y2, int width = 1)
 {
     return {.kind = Kind::Line, .name = name, .left = x1, .top = y1, .width = x2, .height = y2, .lineWidth = width};
 }
 
-ControlSpec frame(const char16_t *name, int left, int top, int width, int height, int lineWidth = 1)
+ControlLayout frame(const char16_t *name, int left, int top, int width, int height, int lineWidth = 1)
 {
     return {.kind = Kind::Shape, .name = name, .left = left, .top = top, .width = width, .height = height,
             .lineWidth = lineWidth};
 }
 
-forms::FormSpec billLayout()
+forms::FormLayout billLayout()
 {
-    forms::FormSpec spec;
-    spec.title = u"Vyúčtování ";
-    spec.clientWidth = 9060;
-    spec.clientHeight = 4905;
-    spec.background = qRgb(128, 255, 255);
-    spec.titleBar = forms::TitleBar::Bare;
-    spec.taskbarButton = true;
-    spec.controls = {
+    forms::FormLayout layout;
+    layout.title = u"Vyúčtování ";
+    layout.clientWidth = 9060;
+    layout.clientHeight = 4905;
+    layout.background = qRgb(128, 255, 255);
+    layout.titleBar = forms::TitleBar::Bare;
+    layout.taskbarButton = true;
+    layout.controls = {
         {.kind = Kind::Button, .name = u"Command1", .left = 240, .top = 4320, .width = 1455, .height = 375,
          .text = u"Tak dobře ..."},
         label(u"Label12", 2040, 2880, 1335, u"", Qt::AlignHCenter),
@@ -76,8 +76,8 @@ forms::FormSpec billLayout()
         {.kind = Kind::Picture, .name = u"Image1", .left = 120, .top = 120, .width = 2400, .height = 570,
          .picture = &operatorLogo, .accessibleName = u"Logo SPT TELECOM"},
     };
-    spec.tabOrder = {u"Command1"};
-    return spec;
+    layout.tabOrder = {u"Command1"};
+    return layout;
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace tikot {
 
 namespace {
 
-using forms::ControlSpec;
+using forms::ControlLayout;
 using forms::Kind;
 
 constexpr QRgb navy = qRgb(0, 0, 128);
@@ -22,37 +22,37 @@ constexpr QRgb lightGrey = qRgb(192, 192, 192);
 constexpr QRgb black = qRgb(0, 0, 0);
 
 // "Times New Roman" 9.75 pt and 20.25 pt at 96 dpi.
-constexpr forms::FontSpec smallFont{u"Times New Roman", 13, false};
-constexpr forms::FontSpec largeFont{u"Times New Roman", 27, false};
-constexpr forms::FontSpec largeBold{u"Times New Roman", 27, true};
+constexpr forms::LayoutFont smallFont{u"Times New Roman", 13, false};
+constexpr forms::LayoutFont largeFont{u"Times New Roman", 27, false};
+constexpr forms::LayoutFont largeBold{u"Times New Roman", 27, true};
 
-ControlSpec line(const char16_t *name, int x1, int y1, int x2, int y2, int width = 1)
+ControlLayout line(const char16_t *name, int x1, int y1, int x2, int y2, int width = 1)
 {
     return {.kind = Kind::Line, .name = name, .left = x1, .top = y1, .width = x2, .height = y2, .lineWidth = width};
 }
 
-ControlSpec counter(const char16_t *name, int left, const char16_t *hint)
+ControlLayout counter(const char16_t *name, int left, const char16_t *hint)
 {
     return {.kind = Kind::Label, .name = name, .left = left, .top = 1440, .width = 495, .height = 375,
             .text = u"0", .font = largeBold, .foreground = red, .background = lightGrey,
             .align = Qt::AlignRight, .hint = hint};
 }
 
-ControlSpec hidden(const char16_t *name, int left, int top, int width, const char16_t *text)
+ControlLayout hidden(const char16_t *name, int left, int top, int width, const char16_t *text)
 {
     return {.kind = Kind::Label, .name = name, .left = left, .top = top, .width = width, .height = 255,
             .text = text, .visible = false};
 }
 
-forms::FormSpec meterLayout()
+forms::FormLayout meterLayout()
 {
-    forms::FormSpec spec;
-    spec.title = u"";
-    spec.clientWidth = 6735;
-    spec.clientHeight = 3240;
-    spec.titleBar = forms::TitleBar::NoMaximize;
+    forms::FormLayout layout;
+    layout.title = u"";
+    layout.clientWidth = 6735;
+    layout.clientHeight = 3240;
+    layout.titleBar = forms::TitleBar::NoMaximize;
     // In creation order, so that later controls lie above earlier ones.
-    spec.controls = {
+    layout.controls = {
         {.kind = Kind::CheckBox, .name = u"Check2", .left = 6120, .top = 750, .width = 255, .height = 195,
          .value = 1, .accessibleName = u"Po stopnutí zobrazit vyúčtování"},
         {.kind = Kind::CheckBox, .name = u"Check1", .left = 2520, .top = 750, .width = 255, .height = 195,
@@ -110,18 +110,18 @@ forms::FormSpec meterLayout()
         counter(u"Label2", 3840, u"Doba přístupu v minutách"),
         counter(u"Label1", 4440, u"Doba přístupu v sekundách"),
     };
-    spec.timers = {
+    layout.timers = {
         {u"Timer8", 1000, true},  {u"Timer7", 1000, false}, {u"Timer6", 1000, false},
         {u"Timer5", 1000, false}, {u"Timer4", 1000, true},  {u"Timer3", 1000, true},
         {u"Timer2", 1000, false}, {u"Timer1", 1000, false},
     };
-    spec.menu = {
+    layout.menu = {
         {u"mnustart", u"&Start"},
         {u"mnustop", u"S&top "},
         {u"mnuabout", u"Něco &o..."},
     };
-    spec.tabOrder = {u"Command1", u"Command3", u"Check1", u"Check2"};
-    return spec;
+    layout.tabOrder = {u"Command1", u"Command3", u"Check1", u"Check2"};
+    return layout;
 }
 
 } // namespace

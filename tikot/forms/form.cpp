@@ -134,30 +134,30 @@ bool isActivationKey(const QKeyEvent *event)
 
 } // namespace
 
-Form::Form(Program &program, FormSpec spec)
+Form::Form(Program &program, FormLayout formLayout)
     : QWidget(nullptr)
     , m_program(program)
-    , m_spec(std::move(spec))
+    , m_layout(std::move(formLayout))
 {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (!m_spec.taskbarButton)
+    if (!m_layout.taskbarButton)
         flags |= Qt::Tool;
-    if (m_spec.titleBar == TitleBar::NoMaximize)
+    if (m_layout.titleBar == TitleBar::NoMaximize)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
-    setWindowTitle(str(m_spec.title));
+    setWindowTitle(str(m_layout.title));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     // A fixed single border: the window keeps the size its layout gives it.
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    if (!m_spec.menu.empty()) {
+    if (!m_layout.menu.empty()) {
         m_menuBar = new QMenuBar(this);
         layout->setMenuBar(m_menuBar);
     }
 
-    for (const TimerSpec &t : m_spec.timers) {
+    for (const TimerLayout &t : m_layout.timers) {
         auto timer = std::make_unique<kit::Timer>(m_program.scheduler(), t.intervalMs);
         m_timerByName.insert(str(t.name), timer.get());
         m_timers.push_back(std::move(timer));
@@ -180,13 +180,13 @@ void Form::build()
     m_mouseMoveHandlers.clear();
 
     m_client = new QWidget(this);
-    m_client->setFixedSize(kit::twipsToPixels(m_spec.clientWidth), kit::twipsToPixels(m_spec.clientHeight));
-    if (m_spec.background != 0)
-        applyColours(m_client, 0, m_spec.background);
+    m_client->setFixedSize(kit::twipsToPixels(m_layout.clientWidth), kit::twipsToPixels(m_layout.clientHeight));
+    if (m_layout.background != 0)
+        applyColours(m_client, 0, m_layout.background);
     layout()->addWidget(m_client);
 
     QHash<QString, QWidget *> insides;
-    for (const ControlSpec &c : m_spec.controls) {
+    for (const ControlLayout &c : m_layout.controls) {
         QWidget *parent = c.parent ? insides.value(str(c.parent), m_client) : m_client;
         const QString name = str(c.name);
         QWidget *widget = nullptr;
@@ -267,7 +267,7 @@ void Form::build()
     }
 
     QWidget *previous = nullptr;
-    for (const char16_t *name : m_spec.tabOrder) {
+    for (const char16_t *name : m_layout.tabOrder) {
         QWidget *widget = control(name);
         if (previous && widget)
             setTabOrder(previous, widget);
@@ -277,7 +277,7 @@ void Form::build()
     if (m_menuBar) {
         m_menuBar->clear();
         m_menuItems.clear();
-        for (const MenuSpec &item : m_spec.menu) {
+        for (const MenuItemLayout &item : m_layout.menu) {
             QAction *action = m_menuBar->addAction(str(item.text));
             action->setObjectName(str(item.name));
             m_menuItems.insert(str(item.name), action);
@@ -295,7 +295,7 @@ void Form::load()
     bindEvents();
     m_loaded = true;
     // Timers start with the window, in the order of the layout.
-    for (const TimerSpec &t : m_spec.timers) {
+    for (const TimerLayout &t : m_layout.timers) {
         kit::Timer *timer = m_timerByName.value(str(t.name));
         timer->setEnabled(false);
         timer->setEnabled(t.enabled);
@@ -329,8 +329,8 @@ void Form::showForm()
     // a window without a taskbar button (the About window) inactive when it is shown, so
     // its access keys and Esc would go to the meter behind it.
     activateWindow();
-    if (!m_spec.tabOrder.empty()) {
-        if (QWidget *first = control(m_spec.tabOrder.front()))
+    if (!m_layout.tabOrder.empty()) {
+        if (QWidget *first = control(m_layout.tabOrder.front()))
             first->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -339,16 +339,11 @@ void Form::unload()
 {
     if (!m_loaded)
         return;
-    m_loaded = false;
-    for (const auto &timer : m_timers)
-        timer->setEnabled(false);
-    m_hiding = true;
-    hide();
-    m_hiding = false;
+    stopAndHide();
     m_program.formUnloaded();
 }
 
-void Form::closeForEnd()
+void Form::stopAndHide()
 {
     m_loaded = false;
     for (const auto &timer : m_timers)
@@ -368,8 +363,8 @@ void Form::closeEvent(QCloseEvent *event)
 
 void Form::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_spec.cancelButton) {
-        if (auto *button = controlAs<QPushButton>(m_spec.cancelButton); button && button->isEnabled()) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_layout.cancelButton) {
+        if (auto *button = controlAs<QPushButton>(m_layout.cancelButton); button && button->isEnabled()) {
             button->click();
             return;
         }
@@ -479,7 +474,7 @@ void Form::setTop(QStringView name, int twips)
 
 int Form::height(QStringView name) const
 {
-    for (const ControlSpec &c : m_spec.controls) {
+    for (const ControlLayout &c : m_layout.controls) {
         if (name == QStringView(c.name))
             return c.kind == Kind::Picture && c.picture ? control(name)->height() * kit::twipsPerPixel : c.height;
     }

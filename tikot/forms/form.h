@@ -25,7 +25,7 @@ enum class Kind { Label, Button, CheckBox, Line, Shape, PictureBox, Picture };
 
 // A layout font: family as the layout names it and the pixel height at 96 dpi (9.75 pt
 // is 13 px, 20.25 pt is 27 px). An empty family means the default user-interface font.
-struct FontSpec
+struct LayoutFont
 {
     const char16_t *family = nullptr;
     int pixelHeight = 0;
@@ -35,7 +35,7 @@ struct FontSpec
 // One row of a layout table. Positions are twips from the top left corner of the client
 // area, or of the inside of the picture box named in `parent`. For a line, left/top and
 // width/height hold the two end points (x1, y1) and (x2, y2).
-struct ControlSpec
+struct ControlLayout
 {
     Kind kind = Kind::Label;
     const char16_t *name = u"";
@@ -44,7 +44,7 @@ struct ControlSpec
     int width = 0;
     int height = 0;
     const char16_t *text = u"";
-    FontSpec font = {};
+    LayoutFont font = {};
     QRgb foreground = 0; // 0: the system's text colour
     QRgb background = 0; // 0: transparent over the window (labels) or the system face
     Qt::Alignment align = Qt::AlignLeft;
@@ -59,7 +59,7 @@ struct ControlSpec
     const char16_t *hint = nullptr; // tool tip
 };
 
-struct TimerSpec
+struct TimerLayout
 {
     const char16_t *name;
     int intervalMs;
@@ -67,7 +67,7 @@ struct TimerSpec
 };
 
 // A command standing directly in the menu bar: choosing it runs at once.
-struct MenuSpec
+struct MenuItemLayout
 {
     const char16_t *name;
     const char16_t *text;
@@ -78,7 +78,7 @@ enum class TitleBar {
     Bare,       // a title and nothing else: no system menu and no buttons
 };
 
-struct FormSpec
+struct FormLayout
 {
     const char16_t *title = u"";
     int clientWidth = 0;  // twips
@@ -86,9 +86,9 @@ struct FormSpec
     QRgb background = 0;  // 0: the system's 3-D face colour
     TitleBar titleBar = TitleBar::NoMaximize;
     bool taskbarButton = true;
-    std::vector<ControlSpec> controls;
-    std::vector<TimerSpec> timers; // enabled at load in this order
-    std::vector<MenuSpec> menu;
+    std::vector<ControlLayout> controls;
+    std::vector<TimerLayout> timers; // enabled at load in this order
+    std::vector<MenuItemLayout> menu;
     std::vector<const char16_t *> tabOrder; // the first one has the focus at open
     const char16_t *cancelButton = nullptr; // clicked by Esc
 };
@@ -101,7 +101,7 @@ struct FormSpec
 class Form : public QWidget
 {
 public:
-    Form(Program &program, FormSpec spec);
+    Form(Program &program, FormLayout formLayout);
     ~Form() override;
 
     Program &program() const { return m_program; }
@@ -157,12 +157,12 @@ protected:
 
 private:
     friend class Program;
-    void closeForEnd();
+    void stopAndHide();
     void build();
     kit::Timer *timer(QStringView name) const;
 
     Program &m_program;
-    FormSpec m_spec;
+    FormLayout m_layout;
     QWidget *m_client = nullptr;
     QMenuBar *m_menuBar = nullptr;
     QHash<QString, QWidget *> m_controls;

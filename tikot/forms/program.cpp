@@ -37,7 +37,7 @@ void Program::end()
     // Copy: closing a window must not disturb the walk over the list.
     const std::vector<Form *> forms = m_forms;
     for (Form *form : forms)
-        form->closeForEnd();
+        form->stopAndHide();
     if (m_endAction)
         m_endAction();
 }
