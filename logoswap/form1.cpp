@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 
 namespace logoswap {
 
@@ -55,15 +57,27 @@ QString withoutAccessKeys(const QString &caption)
     return plain;
 }
 
+constexpr int minimumStretch = 85; // narrower than this reads as a different face
+
 // A label sized to its text keeps its top left corner. Where the substitute font runs
 // wider than the original face and the text would pass `right` (the inner edge of its
 // parent), the font is narrowed a little instead of the text being cut off.
 void sizeToText(QLabel *label, int right)
 {
-    QFont font = label->font();
-    for (int stretch = 99; stretch >= 85 && label->x() + label->sizeHint().width() > right; --stretch) {
-        font.setStretch(stretch);
-        label->setFont(font);
+    const int room = right - label->x();
+    const int natural = label->sizeHint().width();
+    if (natural > room && natural > 0) {
+        // Start from the proportional stretch, then step while glyph rounding still
+        // overflows: every stretch tried loads a font of its own, which costs start-up.
+        QFont font = label->font();
+        int stretch = std::max(minimumStretch, room * 100 / natural);
+        for (;;) {
+            font.setStretch(stretch);
+            label->setFont(font);
+            if (stretch <= minimumStretch || label->sizeHint().width() <= room)
+                break;
+            --stretch;
+        }
     }
     label->resize(label->sizeHint());
 }
