@@ -169,8 +169,9 @@ TForm1::TForm1(const QString &driveCRootDir, int screenDpi, QWidget *parent)
     } previews[] = {{Image1, Logo::Logo1, u"Náhled loga 1"}, {Image2, Logo::Logo2, u"Náhled loga 2"}};
     for (const auto &preview : previews) {
         // The whole picture, squeezed into the preview's area without keeping its shape.
-        preview.image->setPixmap(QPixmap::fromImage(pictureImage(preview.logo)));
+        // It is decoded when the preview is first shown (see eventFilter).
         preview.image->setScaledContents(true);
+        preview.image->installEventFilter(this);
         preview.image->setAccessibleName(QString::fromUtf16(preview.name));
         preview.image->setAccessibleDescription(QStringLiteral("Obrázek, který se po stisknutí tlačítka Změnit stane úvodním logem"));
     }
@@ -235,6 +236,18 @@ void TForm1::showEvent(QShowEvent *event)
         return;
     centred = true;
     kit::centreOnScreen(this);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    // A preview decodes its picture only when it is first shown: the second one is hidden
+    // at start and may never be, and decoding both would lengthen every start.
+    if (event->type() == QEvent::Show && (watched == Image1 || watched == Image2)) {
+        auto *preview = static_cast<QLabel *>(watched);
+        if (preview->pixmap().isNull())
+            preview->setPixmap(QPixmap::fromImage(pictureImage(preview == Image1 ? Logo::Logo1 : Logo::Logo2)));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::RadioButton1Click()
