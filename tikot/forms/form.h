@@ -106,6 +106,7 @@ public:
 
     Program &program() const { return m_program; }
     bool isLoaded() const { return m_loaded; }
+    bool hasTaskbarButton() const { return m_layout.taskbarButton; }
 
     // Loads the window when it is not loaded (its Form_Load has run when this returns)
     // and shows it. An open window keeps its state; it is only brought to the front.

@@ -46,8 +46,16 @@ void Program::formUnloaded()
 {
     const bool anyLoaded = std::any_of(m_forms.begin(), m_forms.end(),
                                        [](const Form *form) { return form->isLoaded(); });
-    if (!anyLoaded)
+    if (!anyLoaded) {
         end();
+        return;
+    }
+    // A window without a taskbar button that is minimised could not be reached any more
+    // once the others are gone: it comes back.
+    for (Form *form : m_forms) {
+        if (form->isLoaded() && !form->hasTaskbarButton() && form->isMinimized())
+            form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+    }
 }
 
 } // namespace forms

@@ -66,6 +66,7 @@ private slots:
     void longRunStaysInRange();
     void outlivesMeterUntilProgramEnds();
     void lastWindowEndsProgram();
+    void minimisedAboutComesBackWhenMeterCloses();
 };
 
 void TestAbout::opensAsLaidOut()
@@ -270,6 +271,19 @@ void TestAbout::lastWindowEndsProgram()
     QVERIFY(!m.bill());
     QTest::mouseClick(about->controlAs<QPushButton>(u"Command2"), Qt::LeftButton);
     QVERIFY(m.ended);
+}
+
+void TestAbout::minimisedAboutComesBackWhenMeterCloses()
+{
+    // With the meter gone, the About window is the run's only window and has no taskbar
+    // button: left minimised, nothing could reach it and the program would never end.
+    Meter m(QDateTime(QDate(2027, 3, 10), QTime(10, 0)), czech());
+    tikot::Form3 *about = openAbout(m, 300);
+    about->setWindowState(about->windowState() | Qt::WindowMinimized);
+    m.form.close();
+    QVERIFY(!m.ended);
+    QVERIFY(about->isVisible());
+    QVERIFY(!about->isMinimized());
 }
 
 QTEST_MAIN(TestAbout)
