@@ -16,11 +16,11 @@ struct WeightedColour
 };
 
 // Green counts most and blue least, roughly as the eye weighs them.
-float distance(float r1, float g1, float b1, const Rgb8 &c)
+float distance(float red, float green, float blue, const Rgb8 &c)
 {
-    const float dr = r1 - c.r;
-    const float dg = g1 - c.g;
-    const float db = b1 - c.b;
+    const float dr = red - c.r;
+    const float dg = green - c.g;
+    const float db = blue - c.b;
     return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
 }
 
