@@ -128,6 +128,9 @@ TForm1::TForm1(int screenDpi, QWidget *parent)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setPlainText(memoText());
+    // Tab and Shift+Tab move on to the buttons instead of typing into the dump; the memo
+    // lies out of sight until the window grows, and the keyboard must never be caught there.
+    Memo1->setTabChangesFocus(true);
     Memo1->setAccessibleName(QStringLiteral("Podrobnosti"));
 
     // Labels and the picture are painted on the window itself, under every control that

@@ -44,6 +44,7 @@ public:
         if (!screen)
             return;
         m_outerSize = outerGeometry(m_window).size();
+        m_clientSize = m_window->size();
         m_position = centredPosition(screen->geometry(), m_outerSize);
         // Through the native window, which places the frame by what the window system says.
         if (QWindow *handle = m_window->windowHandle())
@@ -55,7 +56,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && (event->type() == QEvent::Move || event->type() == QEvent::WindowActivate))
+        if (watched == m_window
+            && (event->type() == QEvent::Move || event->type() == QEvent::Resize
+                || event->type() == QEvent::WindowActivate))
             settle();
         return false;
     }
@@ -68,9 +71,13 @@ private:
         // window system placed it): it stays where it is now.
         const bool moved = outer.topLeft() != m_position && m_window->geometry().topLeft() != m_position;
         const bool frameArrived = outer.size() != m_outerSize && outer.contains(m_window->geometry());
-        if (!moved && !frameArrived)
+        // Resized by its program (a window that grows): where no frame has been reported by
+        // then, none is coming that the centring waits for, and a later size must not bring
+        // the window back to the middle.
+        const bool resized = m_window->size() != m_clientSize;
+        if (!moved && !frameArrived && !resized)
             return;
-        if (!moved)
+        if (!moved && !resized)
             centre();
         deleteLater();
         m_window->removeEventFilter(this);
@@ -78,6 +85,7 @@ private:
 
     QWidget *m_window;
     QSize m_outerSize;
+    QSize m_clientSize;
     QPoint m_position;
 };
 

@@ -15,7 +15,8 @@ QPoint centredPosition(const QRect &screen, const QSize &outer);
 // Centres a top-level window on its screen by its outer size, title bar and frame
 // included; call it when the window is shown. Some window systems (X11 window managers)
 // add the frame only after the window is mapped and report it a moment later: the window
-// is then centred once more, unless the user or the window system has moved it meanwhile.
+// is then centred once more, unless the user or the window system has moved it meanwhile
+// or the program has resized it; after that it is never centred again.
 void centreOnScreen(QWidget *window);
 
 } // namespace kit

@@ -74,7 +74,10 @@ private slots:
     void jumpStaysInsideClientArea();
     void keyboard_data();
     void keyboard();
+    void tabCyclesThroughThree_data();
+    void tabCyclesThroughThree();
     void detailsTwice();
+    void enlargedWindowStaysWhereItWas();
     void closePaths_data();
     void closePaths();
     void closeRequestWhileMessageOpen();
@@ -310,6 +313,70 @@ void TestForm1::keyboard()
         QCOMPARE(form.frameGeometry(), outerBefore);
     QVERIFY(form.isVisible());
     QVERIFY(messages.isEmpty());
+}
+
+void TestForm1::tabCyclesThroughThree_data()
+{
+    QTest::addColumn<bool>("enlarged");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<QStringList>("visited");
+
+    const QStringList forwards{QStringLiteral("Button2"), QStringLiteral("Memo1"), QStringLiteral("Button1"),
+                               QStringLiteral("Button2"), QStringLiteral("Memo1"), QStringLiteral("Button1")};
+    const QStringList back{QStringLiteral("Memo1"), QStringLiteral("Button2"), QStringLiteral("Button1"),
+                           QStringLiteral("Memo1"), QStringLiteral("Button2"), QStringLiteral("Button1")};
+    QTest::newRow("small, Tab") << false << false << forwards;
+    QTest::newRow("small, Shift+Tab") << false << true << back;
+    QTest::newRow("enlarged, Tab") << true << false << forwards;
+    QTest::newRow("enlarged, Shift+Tab") << true << true << back;
+}
+
+void TestForm1::tabCyclesThroughThree()
+{
+    QFETCH(bool, enlarged);
+    QFETCH(bool, backwards);
+    QFETCH(QStringList, visited);
+
+    TForm1 form(96);
+    showActive(form);
+    if (enlarged) {
+        form.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+        form.findChild<QPushButton *>(QStringLiteral("Button1"))->setFocus();
+    }
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Button1"));
+
+    // The keys go to whichever control has the focus, the memo included: a tab typed
+    // into the register dump would trap the keyboard there.
+    QStringList seen;
+    for (qsizetype i = 0; i < visited.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        seen << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(seen, visited);
+    QCOMPARE(form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText(), TForm1::memoText());
+}
+
+void TestForm1::enlargedWindowStaysWhereItWas()
+{
+    // Centred when first shown and never again: without a frame reported by the window
+    // system, the window must not be centred anew when it is activated after growing.
+    TForm1 form(96);
+    showActive(form);
+    const QRect before = form.frameGeometry();
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCoreApplication::processEvents();
+
+    QCOMPARE(form.frameGeometry().topLeft(), before.topLeft());
+    QCOMPARE(form.frameGeometry().width(), before.width());
+    QCOMPARE(form.frameGeometry().height(), 231);
 }
 
 void TestForm1::detailsTwice()
