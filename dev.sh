@@ -10,7 +10,10 @@ PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6gui6 libgl-dev
     fonts-liberation2 fonts-dejavu-core
-    desktop-file-utils dpkg-dev
+    # The packaging test: cpack's Debian generator finds the executables with file(1) and their
+    # library dependencies with dpkg-shlibdeps; the package and its metadata are checked by
+    # lintian, desktop-file-validate and appstreamcli.
+    file dpkg-dev lintian desktop-file-utils appstream
 )
 
 die() { echo "dev.sh: $*" >&2; exit 1; }
