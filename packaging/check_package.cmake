@@ -1,9 +1,11 @@
 # Installs the build into a staging directory and builds the Debian package from the same
-# install rules, then checks that both hold what a desktop needs.
-#   cmake -DBUILD_DIR=... -DWORK_DIR=... -P check_package.cmake
+# install rules, then checks that both hold what a desktop needs and that Debian's and
+# AppStream's own checkers accept them.
+#   cmake -DBUILD_DIR=... -DWORK_DIR=... -DPROGRAMS=a,b -DENTRIES=x,y -DAPPSTREAM_ID_PREFIX=...
+#         -DAPPSTREAMCLI=... -DLINTIAN=... -P check_package.cmake
 
-set(programs logoswap deskclock fakefault Tikot)
-set(entries startovka zorivka korbel tikot)
+string(REPLACE , ";" programs "${PROGRAMS}")
+string(REPLACE , ";" entries "${ENTRIES}")
 
 function(fail message)
     message(FATAL_ERROR "${message}")
@@ -17,12 +19,13 @@ if(NOT result EQUAL 0)
     fail("cmake --install failed")
 endif()
 
-set(expected)
+set(expected share/doc/czdesk/copyright share/doc/czdesk/changelog.gz)
 foreach(program ${programs})
-    list(APPEND expected bin/${program})
+    list(APPEND expected bin/${program} share/man/man1/${program}.1.gz)
 endforeach()
 foreach(entry ${entries})
-    list(APPEND expected share/applications/${entry}.desktop)
+    list(APPEND expected share/applications/${entry}.desktop
+                         share/metainfo/${APPSTREAM_ID_PREFIX}.${entry}.metainfo.xml)
     foreach(size 16 22 24 32 48 64 128 256)
         list(APPEND expected share/icons/hicolor/${size}x${size}/apps/${entry}.png)
     endforeach()
@@ -39,6 +42,14 @@ list(LENGTH expected expectedCount)
 if(NOT installedCount EQUAL expectedCount)
     list(REMOVE_ITEM installed ${expected})
     fail("the install holds files nobody asked for: ${installed}")
+endif()
+
+# The installed tree as a software centre reads it: each metainfo file under its component's
+# name, its desktop entry beside it.
+execute_process(COMMAND ${APPSTREAMCLI} validate-tree --no-net ${stage}
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT result EQUAL 0)
+    fail("appstreamcli validate-tree rejects the install:\n${out}")
 endif()
 
 # A 256 px icon really is 256 px: the PNG header's width and height.
@@ -72,4 +83,12 @@ foreach(file ${expected})
         fail("the package does not hold /usr/${file}")
     endif()
 endforeach()
-message(STATUS "install and package hold the programs, menu entries and icons; Depends: ${depends}")
+# Debian's checker: no error and no warning (informational tags may stay).
+execute_process(COMMAND ${LINTIAN} --fail-on error,warning ${debs}
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT result EQUAL 0)
+    fail("lintian rejects the package:\n${out}")
+endif()
+
+message(STATUS "lintian: ${out}")
+message(STATUS "install and package hold the programs, menu entries, metadata, manual pages and icons; Depends: ${depends}")
