@@ -14,6 +14,9 @@ PACKAGES=(
     # library dependencies with dpkg-shlibdeps; the package and its metadata are checked by
     # lintian, desktop-file-validate and appstreamcli.
     file dpkg-dev lintian desktop-file-utils appstream
+    # The desktop tests: the programs on a private X display under a window manager; the
+    # X11 client library for the window properties Qt offers no call for.
+    libxcb1-dev xvfb openbox xdotool x11-utils
 )
 
 die() { echo "dev.sh: $*" >&2; exit 1; }

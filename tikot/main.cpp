@@ -1,4 +1,3 @@
-#include "icon.h"
 #include "meterwindow.h"
 #include "forms/program.h"
 #include "kit/application.h"
@@ -15,7 +14,6 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(QStringLiteral("1.00"));
     kit::applyClassicLook(app);
     kit::setProgramTitle(QStringLiteral("Tikot"));
-    app.setWindowIcon(tikot::programIcon());
     // The windows decide when the run ends: with the last one unloaded, or at once.
     app.setQuitOnLastWindowClosed(false);
 

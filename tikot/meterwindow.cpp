@@ -5,6 +5,7 @@
 #include "charging.h"
 #include "forms/formats.h"
 #include "forms/program.h"
+#include "icon.h"
 
 #include <QDateTime>
 
@@ -129,6 +130,8 @@ forms::FormLayout meterLayout()
 Form1::Form1(forms::Program &program)
     : forms::Form(program, meterLayout())
 {
+    // The program icon belongs to the meter alone: the bill and the About window have none.
+    setWindowIcon(programIcon());
 }
 
 Form1::~Form1() = default;

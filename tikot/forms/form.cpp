@@ -5,6 +5,7 @@
 #include "kit/look.h"
 #include "kit/scheduler.h"
 #include "kit/units.h"
+#include "kit/windowsystem.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -140,8 +141,11 @@ Form::Form(Program &program, FormLayout formLayout)
     , m_layout(std::move(formLayout))
 {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+#ifdef Q_OS_WIN
+    // A tool window has no task-bar button there and stays an independent window.
     if (!m_layout.taskbarButton)
         flags |= Qt::Tool;
+#endif
     if (m_layout.titleBar == TitleBar::NoMaximize)
         flags |= Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
@@ -324,6 +328,10 @@ void Form::showForm()
     // there from the start; the frame, once reported, brings one more centring.
     create();
     kit::centreOnScreen(this);
+    if (!m_layout.taskbarButton)
+        kit::keepOffTaskbar(this);
+    if (windowTitle().isEmpty())
+        kit::showEmptyTitle(this);
     show();
     // A window that opens takes the keyboard, as on the desktop being imitated. Qt leaves
     // a window without a taskbar button (the About window) inactive when it is shown, so
@@ -522,6 +530,8 @@ void Form::minimize()
 void Form::setTitle(const QString &title)
 {
     setWindowTitle(title);
+    if (title.isEmpty())
+        kit::showEmptyTitle(this);
 }
 
 } // namespace forms

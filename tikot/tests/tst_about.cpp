@@ -75,7 +75,11 @@ void TestAbout::opensAsLaidOut()
     tikot::Form3 *about = openAbout(m, 300);
     QVERIFY(about && about->isVisible());
     QCOMPARE(about->windowTitle(), QStringLiteral("Něco o..."));
-    QVERIFY(about->windowFlags() & Qt::Tool); // no taskbar button of its own
+#ifndef Q_OS_WIN
+    // An ordinary window: a tool window would be kept above the meter and the bill. Its
+    // task-bar button is taken away through the window system when it is shown.
+    QCOMPARE(about->windowType(), Qt::Window);
+#endif
     QVERIFY(!(about->windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                                       | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(about->text(u"Label1"), QStringLiteral("TIKOT"));

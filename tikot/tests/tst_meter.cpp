@@ -49,6 +49,7 @@ private slots:
     void stopWithoutBillEndsAtOnce();
     void closingMeterShowsNoBill();
     void billClosesOnlyByEnding();
+    void onlyMeterCarriesIcon();
     void hintsFollowMouse_data();
     void hintsFollowMouse();
 };
@@ -402,6 +403,21 @@ void TestMeter::billClosesOnlyByEnding()
     m.bill()->close();
     QVERIFY(m.ended);
     QVERIFY(!m.bill()->isVisible());
+}
+
+void TestMeter::onlyMeterCarriesIcon()
+{
+    // The program icon is the meter's own, not the application's that every window
+    // would inherit: the bill and the About window have none.
+    QVERIFY(QApplication::windowIcon().isNull());
+    Meter m(QDateTime(QDate(2027, 1, 5), QTime(10, 0)), czech());
+    QCOMPARE(m.form.windowIcon().pixmap(32).size(), QSize(32, 32));
+    m.form.menuItem(u"mnuabout")->trigger();
+    m.click(u"Command3");
+    QVERIFY(m.about()->isVisible());
+    QVERIFY(m.bill()->isVisible());
+    QVERIFY(m.about()->windowIcon().isNull());
+    QVERIFY(m.bill()->windowIcon().isNull());
 }
 
 void TestMeter::hintsFollowMouse_data()

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The real programs on a real X server under a real window manager: what the window
+# system shows of them (outer frames, window names, task-bar state, stacking, icons),
+# which Qt's offscreen platform used by the other tests cannot show.
+#
+#   desktop_tests.sh BUILD_DIR
+#
+# Starts its own Xvfb display and openbox, runs each program, checks, ends it. Exits 77
+# (skipped) when the X tools are missing; ./dev.sh installs them.
+set -uo pipefail
+
+build=${1:?usage: desktop_tests.sh BUILD_DIR}
+for tool in Xvfb openbox xdotool xprop xwininfo; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "PASS: $*"; }
+# expect WHAT ACTUAL EXPECTED
+expect() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; fi; }
+
+# until SECONDS COMMAND...: retries the command every 50 ms until it succeeds.
+until_ok() {
+    local tries=$(( $1 * 20 )); shift
+    for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.05; done
+    return 1
+}
+
+screen_w=1280 screen_h=1024
+Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+until_ok 10 test -s "$work/display" || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
+export XDG_RUNTIME_DIR=$work LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+until_ok 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' \
+    || { echo "openbox did not start on $DISPLAY:"; cat "$work/openbox.log"; exit 1; }
+
+program_pid=
+start() { "$build/$1" >"$work/$(basename "$1").log" 2>&1 & program_pid=$!; pids+=("$program_pid"); }
+stop() { kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; }
+
+# window PID [NAME-REGEX]: the program's visible top-level window (of that name), once
+# the window manager has framed it.
+window() {
+    local id criteria=(--pid "$1")
+    [ $# -gt 1 ] && criteria+=(--name "$2")
+    for _ in $(seq 200); do
+        id=$(xdotool search --all --onlyvisible "${criteria[@]}" 2>/dev/null | head -n1)
+        if [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
+            echo "$id"; return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# outer ID: left top width height of the window with its frame.
+outer() {
+    local x y w h l r t b
+    read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}')
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
+}
+
+# Settled: the outer frame is the same twice in a row, 100 ms apart.
+settled() {
+    local a b
+    a=$(outer "$1"); sleep 0.1; b=$(outer "$1")
+    [ "$a" = "$b" ] && echo "$b"
+}
+
+centred() {
+    local x y w h
+    read -r x y w h <<<"$1"
+    echo "$(( (screen_w - w) / 2 )) $(( (screen_h - h) / 2 ))"
+}
+
+press() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; xdotool key --clearmodifiers "$2"; }
+
+# Top of the stacking order among the given windows: the one listed last by the manager.
+topmost() {
+    xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g' | tr ' ' '\n' \
+        | while read -r id; do for w in "$@"; do [ $((id)) -eq $((w)) ] && echo "$w"; done; done | tail -n1
+}
+
+net_icon() { xprop -id "$1" _NET_WM_ICON | md5sum | cut -d' ' -f1; }
+
+echo "# Zorivka"
+start deskclock/deskclock
+if w=$(window "$program_pid" '^Zorivka$'); then
+    read -r x y _ _ < <(settled "$w")
+    expect "Zorivka's outer window stands at 437,2" "$x,$y" "437,2"
+else fail "Zorivka's window did not appear"; fi
+stop
+
+echo "# korbel"
+start fakefault/fakefault
+if w=$(window "$program_pid" '^korbel$'); then
+    small=$(settled "$w")
+    read -r x y width height <<<"$small"
+    expect "korbel's outer frame is centred" "$x $y" "$(centred "$small")"
+    press "$w" alt+d
+    until_ok 5 sh -c "[ \"\$(xwininfo -id $w | awk '/^  Height/ {print \$NF}')\" -gt 93 ]"
+    read -r x2 y2 width2 height2 < <(settled "$w")
+    expect "Detaily>> makes the outer height 231" "$height2" "231"
+    expect "growing keeps left, top and width" "$x2 $y2 $width2" "$x $y $width"
+    # Another window takes the focus and gives it back: no centring anew.
+    xdotool key --clearmodifiers alt+Tab; sleep 0.2
+    xdotool windowactivate --sync "$w" >/dev/null 2>&1; sleep 0.2
+    read -r x3 y3 _ _ < <(settled "$w")
+    expect "the grown window stays where it was after activation" "$x3 $y3" "$x $y"
+else fail "korbel's window did not appear"; fi
+stop
+
+echo "# Tikot"
+start tikot/Tikot
+if meter=$(window "$program_pid"); then
+    # Held still while its names are read: the first tick, a second after the load,
+    # writes the time into the title.
+    kill -STOP "$program_pid"
+    expect "the meter's window name is empty at load" "$(xprop -id "$meter" _NET_WM_NAME WM_NAME | sed 's/^[^=]*= *//' | tr -d '\n')" ""
+    kill -CONT "$program_pid"
+    expect "the meter's outer frame is centred" "$(settled "$meter" | cut -d' ' -f1-2)" "$(centred "$(outer "$meter")")"
+    meter_icon=$(net_icon "$meter")
+
+    press "$meter" alt+o
+    if about=$(window "$program_pid" '^Něco o\.\.\.$'); then
+        expect "the About window has no task-bar button" \
+            "$(xprop -id "$about" _NET_WM_STATE | grep -c _NET_WM_STATE_SKIP_TASKBAR)" "1"
+        expect "the About window belongs to no other window" \
+            "$(xprop -id "$about" WM_TRANSIENT_FOR | grep -c 'window id')" "0"
+        [ "$(net_icon "$about")" != "$meter_icon" ] && pass "the About window does not carry the program icon" \
+            || fail "the About window carries the program icon"
+        xdotool windowactivate --sync "$meter" >/dev/null 2>&1; sleep 0.2
+        expect "the activated meter comes above the About window" "$(topmost "$meter" "$about")" "$meter"
+
+        press "$meter" alt+t
+        if bill=$(window "$program_pid" '^Vyúčtování $'); then
+            [ "$(net_icon "$bill")" != "$meter_icon" ] && pass "the bill does not carry the program icon" \
+                || fail "the bill carries the program icon"
+            expect "the bill has a task-bar button" "$(xprop -id "$bill" _NET_WM_STATE | grep -c SKIP_TASKBAR)" "0"
+            xdotool windowactivate --sync "$bill" >/dev/null 2>&1; sleep 0.2
+            expect "the activated bill comes above the About window" "$(topmost "$bill" "$about")" "$bill"
+        else fail "the bill did not appear"; fi
+    else fail "the About window did not appear"; fi
+else fail "the meter window did not appear"; fi
+stop
+
+echo "# $failures failure(s)"
+[ "$failures" -eq 0 ]
