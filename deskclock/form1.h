@@ -59,7 +59,6 @@ private:
     void CheckBox1Click();
     void CheckBox2Click();
 
-    void fitToText(QLabel *label);
     void keepDiskTextsInside();
     void fitTimeFont();
     QLocale currentLocale() const;
@@ -70,14 +69,14 @@ private:
     RegionalSettings regional;
     int timeFontPixels = 0; // the time's character height, scaled for the screen
 
-    QLabel *Label1;
-    QLabel *Label2;
-    QLabel *Label3;
-    QLabel *Label4;
-    BarGauge *ProgressBar1;
-    QCheckBox *CheckBox1;
-    QCheckBox *CheckBox2;
-    QLabel *Label5;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    BarGauge *ProgressBar1 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QCheckBox *CheckBox2 = nullptr;
+    QLabel *Label5 = nullptr;
     std::unique_ptr<kit::Timer> Timer1;
 };
 

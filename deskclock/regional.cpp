@@ -1,6 +1,7 @@
 #include "deskclock/regional.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QTime>
 
@@ -193,7 +194,7 @@ void readDateSettings(const QLocale &locale, RegionalSettings &settings)
     if (!hasField)
         return;
     if (!separator.isNull())
-        settings.dateSeparator = separator;
+        settings.dateNames.dateSeparator = separator;
 
     // Qt's fields map onto the same letters (its month is M, ours m); literal text is quoted
     // unless it is plain punctuation that stands for itself in our language too.
@@ -211,7 +212,7 @@ void readDateSettings(const QLocale &locale, RegionalSettings &settings)
         }
         for (const QChar c : part.text) {
             const bool special = c.isLetter() || isQuote(c)
-                || (c == QLatin1Char('/') && settings.dateSeparator != QLatin1Char('/'));
+                || (c == QLatin1Char('/') && settings.dateNames.dateSeparator != QLatin1Char('/'));
             if (!special)
                 pattern += c;
             else if (c == QLatin1Char('"'))
@@ -223,64 +224,14 @@ void readDateSettings(const QLocale &locale, RegionalSettings &settings)
     settings.shortDatePattern = pattern;
 }
 
-template<std::size_t N, typename NameOf>
-std::array<QString, N> namesFrom(NameOf nameOf)
-{
-    std::array<QString, N> names;
-    for (std::size_t i = 0; i < N; ++i)
-        names[i] = nameOf(static_cast<int>(i) + 1);
-    return names;
-}
-
 } // namespace
-
-std::array<QString, 12> RegionalSettings::defaultShortMonthNames()
-{
-    return namesFrom<12>([](int m) { return QLocale::c().monthName(m, QLocale::ShortFormat); });
-}
-
-std::array<QString, 12> RegionalSettings::defaultLongMonthNames()
-{
-    return namesFrom<12>([](int m) { return QLocale::c().monthName(m, QLocale::LongFormat); });
-}
-
-std::array<QString, 7> RegionalSettings::defaultShortDayNames()
-{
-    return namesFrom<7>([](int d) { return QLocale::c().dayName(d, QLocale::ShortFormat); });
-}
-
-std::array<QString, 7> RegionalSettings::defaultLongDayNames()
-{
-    return namesFrom<7>([](int d) { return QLocale::c().dayName(d, QLocale::LongFormat); });
-}
 
 RegionalSettings RegionalSettings::fromLocale(const QLocale &locale)
 {
     RegionalSettings settings;
+    settings.dateNames = kit::DateNames::fromLocale(locale);
     readTimeSettings(locale, settings);
     readDateSettings(locale, settings);
-
-    // Month names as they read inside a date ("15. prosince"), which is where they appear.
-    auto keepOrDefault = [](auto read, auto fallback) {
-        auto names = read();
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (names[i].isEmpty())
-                names[i] = fallback[i];
-        }
-        return names;
-    };
-    settings.shortMonthNames = keepOrDefault(
-        [&] { return namesFrom<12>([&](int m) { return locale.monthName(m, QLocale::ShortFormat); }); },
-        settings.shortMonthNames);
-    settings.longMonthNames = keepOrDefault(
-        [&] { return namesFrom<12>([&](int m) { return locale.monthName(m, QLocale::LongFormat); }); },
-        settings.longMonthNames);
-    settings.shortDayNames = keepOrDefault(
-        [&] { return namesFrom<7>([&](int d) { return locale.dayName(d, QLocale::ShortFormat); }); },
-        settings.shortDayNames);
-    settings.longDayNames = keepOrDefault(
-        [&] { return namesFrom<7>([&](int d) { return locale.dayName(d, QLocale::LongFormat); }); },
-        settings.longDayNames);
     return settings;
 }
 
@@ -340,51 +291,7 @@ QString timeText(const QTime &time, const RegionalSettings &settings)
 
 QString formatDate(const QString &pattern, const QDate &date, const RegionalSettings &settings)
 {
-    QString out;
-    qsizetype i = 0;
-    while (i < pattern.size()) {
-        const QChar c = pattern.at(i);
-        const char16_t lower = c.toLower().unicode();
-        if (isQuote(c)) {
-            i = appendQuoted(pattern, i, out);
-        } else if (lower == u'd' || lower == u'm') {
-            // Runs longer than four are read as a four-letter token followed by the rest.
-            const qsizetype length = std::min<qsizetype>(runLength(pattern, i, lower), 4);
-            const int value = lower == u'd' ? date.day() : date.month();
-            switch (length) {
-            case 1:
-                out += QString::number(value);
-                break;
-            case 2:
-                out += twoDigits(value);
-                break;
-            case 3:
-                out += lower == u'd' ? settings.shortDayNames.at(std::size_t(date.dayOfWeek() - 1))
-                                     : settings.shortMonthNames.at(std::size_t(value - 1));
-                break;
-            default:
-                out += lower == u'd' ? settings.longDayNames.at(std::size_t(date.dayOfWeek() - 1))
-                                     : settings.longMonthNames.at(std::size_t(value - 1));
-                break;
-            }
-            i += length;
-        } else if (lower == u'y') {
-            // Up to two letters give the year's last two digits, more give all of it.
-            const qsizetype length = runLength(pattern, i, u'y');
-            if (length <= 2)
-                out += twoDigits(date.year() % 100);
-            else
-                out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
-            i += length;
-        } else if (c == QLatin1Char('/')) {
-            out += settings.dateSeparator;
-            ++i;
-        } else {
-            out += c;
-            ++i;
-        }
-    }
-    return out;
+    return kit::formatDateTokens(pattern, QDateTime(date, QTime(0, 0)), settings.dateNames);
 }
 
 QString dateText(const QDate &date, const RegionalSettings &settings)

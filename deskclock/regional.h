@@ -1,8 +1,9 @@
 #pragma once
 
+#include "kit/datetokens.h"
+
 #include <QChar>
 #include <QString>
-#include <array>
 
 class QDate;
 class QLocale;
@@ -23,24 +24,13 @@ struct RegionalSettings
     QString morningString = QStringLiteral("am");
     QString afternoonString = QStringLiteral("pm");
 
-    // In the date token language: d dd ddd dddd, m mm mmm mmmm, yy yyyy, "/" for the
-    // date separator, text in quotes as it stands.
+    // In the date token language of kit/datetokens.h ("/" the date separator).
     QString shortDatePattern = QStringLiteral("m/d/yy");
-    QChar dateSeparator = QLatin1Char('/');
-
-    // Index 0 is January, respectively Monday.
-    std::array<QString, 12> shortMonthNames = defaultShortMonthNames();
-    std::array<QString, 12> longMonthNames = defaultLongMonthNames();
-    std::array<QString, 7> shortDayNames = defaultShortDayNames();
-    std::array<QString, 7> longDayNames = defaultLongDayNames();
+    // The month and weekday names and the date separator.
+    kit::DateNames dateNames = kit::DateNames::c();
 
     // Reads every setting the locale offers, keeping the default where it offers none.
     static RegionalSettings fromLocale(const QLocale &locale);
-
-    static std::array<QString, 12> defaultShortMonthNames();
-    static std::array<QString, 12> defaultLongMonthNames();
-    static std::array<QString, 7> defaultShortDayNames();
-    static std::array<QString, 7> defaultLongDayNames();
 };
 
 // The long time format assembled from the settings: "h" or "hh", then ":mm:ss", and on a
@@ -56,7 +46,7 @@ QString formatTime(const QString &format, const QTime &time, const RegionalSetti
 // The time text shown by the clock: the long time format rendered with the given time.
 QString timeText(const QTime &time, const RegionalSettings &settings);
 
-// Renders a date pattern in the date token language (letters in either case).
+// Renders a date pattern in the date token language.
 QString formatDate(const QString &pattern, const QDate &date, const RegionalSettings &settings);
 
 // The date text shown by the clock: the short date pattern rendered with the given date.

@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "fakefault/form1.h"
 
 #include "fakefault/icon.h"
 #include "kit/application.h"

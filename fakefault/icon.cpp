@@ -1,4 +1,4 @@
-#include "icon.h"
+#include "fakefault/icon.h"
 
 #include "kit/drawnicon.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QImage>
+
 class QIcon;
-class QImage;
 
 namespace fakefault {
 
@@ -12,5 +13,11 @@ QImage stopIconImage(int size);
 // The same drawing at the usual icon sizes, for the picture in the window and for the
 // program's icon.
 QIcon stopIcon();
+
+// The program's icon is the stop sign.
+inline QImage programIconImage(int size)
+{
+    return stopIconImage(size);
+}
 
 } // namespace fakefault

@@ -1,4 +1,4 @@
-#include "jumprandom.h"
+#include "fakefault/jumprandom.h"
 
 namespace fakefault {
 

@@ -26,7 +26,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -51,7 +50,6 @@ private:
     QPushButton *Button3;
 
     QString driveCRoot;
-    bool centred = false;
 };
 
 } // namespace logoswap

@@ -1,4 +1,4 @@
-#include "icon.h"
+#include "logoswap/icon.h"
 
 #include "kit/drawnicon.h"
 

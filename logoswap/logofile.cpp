@@ -1,7 +1,8 @@
-#include "logofile.h"
+#include "logoswap/logofile.h"
 
 #include "kit/application.h"
 #include "kit/drivec.h"
+#include "kit/lefields.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,22 +36,6 @@ bool isReadOnly(const struct stat &st)
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
-quint32 readLe(const QByteArray &data, qsizetype offset, int size)
-{
-    quint32 value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<quint8>(data.at(offset + i));
-    return value;
-}
-
-void putLe(QByteArray &data, qsizetype offset, quint32 value, int size)
-{
-    for (int i = 0; i < size; ++i) {
-        data[offset + i] = static_cast<char>(value & 0xFF);
-        value >>= 8;
-    }
-}
-
 // The parts of the file in the order they are written: each one is a separate write that
 // must go through whole.
 struct BitmapParts
@@ -69,8 +54,8 @@ BitmapParts splitBitmap(const QByteArray &bitmap)
     constexpr qsizetype infoHeaderSize = 40;
     if (bitmap.size() < fileHeaderSize + infoHeaderSize)
         throw std::invalid_argument("not a BMP image");
-    const quint32 bitCount = readLe(bitmap, fileHeaderSize + 14, 2);
-    const quint32 imageSize = readLe(bitmap, fileHeaderSize + 20, 4);
+    const quint32 bitCount = kit::readLe(bitmap, fileHeaderSize + 14, 2);
+    const quint32 imageSize = kit::readLe(bitmap, fileHeaderSize + 20, 4);
     if (bitCount == 0 || bitCount > 8)
         throw std::invalid_argument("not a palette BMP image");
     const quint32 colours = 1u << bitCount;
@@ -83,10 +68,10 @@ BitmapParts splitBitmap(const QByteArray &bitmap)
     parts.fileHeader = QByteArray(fileHeaderSize, '\0');
     parts.fileHeader[0] = 'B';
     parts.fileHeader[1] = 'M';
-    putLe(parts.fileHeader, 2, static_cast<quint32>(pixelOffset) + imageSize, 4);
-    putLe(parts.fileHeader, 10, static_cast<quint32>(pixelOffset), 4);
+    kit::writeLe(parts.fileHeader, 2, static_cast<quint32>(pixelOffset) + imageSize, 4);
+    kit::writeLe(parts.fileHeader, 10, static_cast<quint32>(pixelOffset), 4);
     parts.infoHeader = bitmap.mid(fileHeaderSize, infoHeaderSize);
-    putLe(parts.infoHeader, 32, colours, 4); // colours used: the entries written next
+    kit::writeLe(parts.infoHeader, 32, colours, 4); // colours used: the entries written next
     parts.colourTable = bitmap.mid(fileHeaderSize + infoHeaderSize, tableSize);
     parts.pixels = bitmap.mid(pixelOffset, imageSize);
     return parts;

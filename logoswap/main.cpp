@@ -1,5 +1,5 @@
-#include "form1.h"
-#include "icon.h"
+#include "logoswap/form1.h"
+#include "logoswap/icon.h"
 
 #include "kit/application.h"
 #include "kit/drivec.h"

@@ -1,4 +1,4 @@
-#include "pictures.h"
+#include "logoswap/pictures.h"
 
 #include <QFile>
 #include <QImage>

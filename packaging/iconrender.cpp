@@ -5,10 +5,8 @@
 //   iconrender OUTPUT_DIR
 //
 // writes OUTPUT_DIR/hicolor/<n>x<n>/apps/<name>.png and OUTPUT_DIR/<name>.ico.
-#include "deskclock/icon.h"
-#include "fakefault/icon.h"
-#include "tikot/icon.h"
-#include "logoswap/icon.h"
+#include "kit/lefields.h"
+#include "programicons.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -21,19 +19,8 @@
 #include <functional>
 
 namespace {
-struct ProgramIcon
-{
-    const char *name;
-    std::function<QImage(int)> draw;
-};
 
 constexpr int hicolorSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
-
-void putLe(QByteArray &bytes, quint32 value, int size)
-{
-    for (int i = 0; i < size; ++i)
-        bytes.append(static_cast<char>((value >> (8 * i)) & 0xff));
-}
 
 // An .ico with PNG-compressed images at the sizes Windows picks from (16 to 256 px).
 bool writeIco(const QString &path, const std::function<QImage(int)> &draw)
@@ -49,20 +36,20 @@ bool writeIco(const QString &path, const std::function<QImage(int)> &draw)
         pngs << png;
     }
     QByteArray ico;
-    putLe(ico, 0, 2);
-    putLe(ico, 1, 2); // an icon, not a cursor
-    putLe(ico, static_cast<quint32>(pngs.size()), 2);
+    kit::appendLe(ico, 0, 2);
+    kit::appendLe(ico, 1, 2); // an icon, not a cursor
+    kit::appendLe(ico, static_cast<quint32>(pngs.size()), 2);
     quint32 offset = 6 + 16 * static_cast<quint32>(pngs.size());
     for (qsizetype i = 0; i < pngs.size(); ++i) {
         const int size = sizes[i];
-        putLe(ico, size >= 256 ? 0 : static_cast<quint32>(size), 1); // 0 stands for 256
-        putLe(ico, size >= 256 ? 0 : static_cast<quint32>(size), 1);
-        putLe(ico, 0, 1); // no palette
-        putLe(ico, 0, 1);
-        putLe(ico, 1, 2); // colour planes
-        putLe(ico, 32, 2); // bits per pixel
-        putLe(ico, static_cast<quint32>(pngs[i].size()), 4);
-        putLe(ico, offset, 4);
+        kit::appendLe(ico, size >= 256 ? 0 : static_cast<quint32>(size), 1); // 0 stands for 256
+        kit::appendLe(ico, size >= 256 ? 0 : static_cast<quint32>(size), 1);
+        kit::appendLe(ico, 0, 1); // no palette
+        kit::appendLe(ico, 0, 1);
+        kit::appendLe(ico, 1, 2); // colour planes
+        kit::appendLe(ico, 32, 2); // bits per pixel
+        kit::appendLe(ico, static_cast<quint32>(pngs[i].size()), 4);
+        kit::appendLe(ico, offset, 4);
         offset += static_cast<quint32>(pngs[i].size());
     }
     for (const QByteArray &png : pngs)
@@ -81,14 +68,7 @@ int main(int argc, char *argv[])
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
 
-    const ProgramIcon icons[] = {
-        {"startovka", logoswap::programIconImage},
-        {"zorivka", deskclock::programIconImage},
-        {"korbel", fakefault::stopIconImage},
-        {"tikot", [](int size) { return tikot::drawProgramIcon(size).toImage(); }},
-    };
-
-    for (const ProgramIcon &icon : icons) {
+    for (const ProgramIcon &icon : programIcons) {
         const QString name = QString::fromLatin1(icon.name);
         for (int size : hicolorSizes) {
             const QString dir = QStringLiteral("hicolor/%1x%1/apps").arg(size);

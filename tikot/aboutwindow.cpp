@@ -1,6 +1,6 @@
-#include "aboutwindow.h"
+#include "tikot/aboutwindow.h"
 
-#include "pictures.h"
+#include "tikot/pictures.h"
 
 namespace tikot {
 

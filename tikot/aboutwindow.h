@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/form.h"
+#include "tikot/forms/form.h"
 
 namespace tikot {
 

@@ -1,8 +1,8 @@
-#include "billwindow.h"
+#include "tikot/billwindow.h"
 
-#include "forms/formats.h"
-#include "forms/program.h"
-#include "pictures.h"
+#include "tikot/forms/formats.h"
+#include "tikot/forms/program.h"
+#include "tikot/pictures.h"
 
 #include <QCloseEvent>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "charging.h"
+#include "tikot/charging.h"
 
 namespace tikot {
 

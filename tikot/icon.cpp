@@ -1,15 +1,16 @@
-#include "icon.h"
+#include "tikot/icon.h"
 
 #include "kit/drawnicon.h"
 
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
+#include <QImage>
 #include <QPixmap>
 
 namespace tikot {
 
-QPixmap drawProgramIcon(int size)
+QImage programIconImage(int size)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -45,12 +46,12 @@ QPixmap drawProgramIcon(int size)
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::black, std::max<qreal>(1.0, size / 32.0)));
     painter.drawEllipse(disc);
-    return pixmap;
+    return pixmap.toImage();
 }
 
 QIcon programIcon()
 {
-    return kit::drawnIcon([](int size) { return drawProgramIcon(size).toImage(); });
+    return kit::drawnIcon(programIconImage);
 }
 
 } // namespace tikot

@@ -1,5 +1,5 @@
-#include "meterwindow.h"
-#include "forms/program.h"
+#include "tikot/meterwindow.h"
+#include "tikot/forms/program.h"
 #include "kit/application.h"
 #include "kit/clock.h"
 #include "kit/look.h"

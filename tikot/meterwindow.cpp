@@ -1,11 +1,11 @@
-#include "meterwindow.h"
+#include "tikot/meterwindow.h"
 
-#include "aboutwindow.h"
-#include "billwindow.h"
-#include "charging.h"
-#include "forms/formats.h"
-#include "forms/program.h"
-#include "icon.h"
+#include "tikot/aboutwindow.h"
+#include "tikot/billwindow.h"
+#include "tikot/charging.h"
+#include "tikot/forms/formats.h"
+#include "tikot/forms/program.h"
+#include "tikot/icon.h"
 
 #include <QDateTime>
 

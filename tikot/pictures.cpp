@@ -1,4 +1,4 @@
-#include "pictures.h"
+#include "tikot/pictures.h"
 
 #include "kit/look.h"
 

@@ -6,6 +6,8 @@
 #include "kit/clock.h"
 #include "kit/look.h"
 #include "kit/scheduler.h"
+#include "tests/support/controls.h"
+#include "tests/support/locales.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,7 +59,7 @@ struct ClockFixture
     std::unique_ptr<TForm1> create() { return std::make_unique<TForm1>(environment()); }
 
     kit::SimulatedClock clock;
-    QLocale locale{QLocale::Czech, QLocale::Czechia};
+    QLocale locale = support::czech();
     DiskSpace answer;
     QList<DiskSpace> scripted;
     QStringList askedRoots;
@@ -66,10 +68,7 @@ struct ClockFixture
 template<typename T = QLabel>
 T *control(const QWidget &form, const char *name)
 {
-    T *found = form.findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
+    return support::control<T>(form, name);
 }
 
 QString text(const QWidget &form, const char *name)
@@ -289,7 +288,7 @@ void TestForm1::localeChangeRenewsTimeFormatOnly()
     const auto form = fixture.create();
     QCOMPARE(text(*form, "Label1"), u"21:05:07"_qs);
 
-    fixture.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    fixture.locale = support::english();
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(form.get(), &change);
     QCOMPARE(text(*form, "Label1"), u"21:05:07"_qs); // the next tick shows the change
@@ -344,7 +343,7 @@ void TestForm1::checkBoxes()
             texts.insert(child, label->text());
     }
 
-    auto *checkBox = form->findChild<QCheckBox *>(box);
+    auto *checkBox = support::control<QCheckBox>(*form, box);
     auto click = [&] {
         if (byKeyboard) {
             checkBox->setFocus();

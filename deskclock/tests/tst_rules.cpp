@@ -128,7 +128,7 @@ void TestRules::dateText()
     QFETCH(QString, expected);
 
     RegionalSettings settings;
-    settings.dateSeparator = separator;
+    settings.dateNames.dateSeparator = separator;
     QCOMPARE(deskclock::formatDate(pattern, date, settings), expected);
 }
 

@@ -2,13 +2,16 @@
 #include "kit/centring.h"
 #include "kit/clock.h"
 #include "kit/drawnicon.h"
+#include "kit/layout.h"
 #include "kit/look.h"
 #include "kit/scheduler.h"
 #include "kit/units.h"
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -38,6 +41,7 @@ private slots:
     void failureInHandlerShowsErrorBox();
     void messageBoxIsPlainOkBox();
 
+    void unknownControlNameFailsLoudly();
     void layoutFontsMapToSubstitutes();
     void drawnIconPaintsOnlyWhatIsAskedFor();
 };
@@ -269,6 +273,35 @@ void TestKit::messageBoxIsPlainOkBox()
     QVERIFY(okIsDefaultAndEscape);
 }
 
+namespace {
+
+// Run in a child process: it never returns.
+const char unknownControlArgument[] = "--look-up-unknown-control";
+
+void lookUpUnknownControl()
+{
+    QWidget window;
+    const kit::Window spec{.name = u"Form9", .client = {100, 50}};
+    const kit::Control rows[] = {{.kind = kit::Kind::Label, .name = u"Label1", .place = {8, 8, 40, 13}, .text = u"A"}};
+    const kit::Controls controls = kit::buildWindow(window, spec, rows);
+    controls.get<QLabel>(u"Label1")->setText(QStringLiteral("B"));
+    controls.get<QLabel>(u"Label61")->setText(QStringLiteral("C"));
+}
+
+} // namespace
+
+void TestKit::unknownControlNameFailsLoudly()
+{
+    // A mistyped name would otherwise change nothing and go unnoticed: the look-up ends the
+    // program instead, naming the window and the name.
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(unknownControlArgument)});
+    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
+    const QByteArray errors = child.readAllStandardError();
+    QVERIFY2(errors.contains("Form9: the layout holds no control named Label61"), errors.constData());
+}
+
 void TestKit::layoutFontsMapToSubstitutes()
 {
     // The substitutes must really be installed: a missing one would fall back to a wider face.
@@ -299,5 +332,15 @@ void TestKit::drawnIconPaintsOnlyWhatIsAskedFor()
     QCOMPARE(drawn, (QList<int>{32, 256}));
 }
 
-QTEST_MAIN(TestKit)
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], unknownControlArgument) == 0) {
+        lookUpUnknownControl();
+        return 0;
+    }
+    TestKit test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_kit.moc"

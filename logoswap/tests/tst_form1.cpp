@@ -1,10 +1,13 @@
-#include "form1.h"
-#include "icon.h"
-#include "pictures.h"
+#include "logoswap/form1.h"
+#include "logoswap/icon.h"
+#include "logoswap/pictures.h"
 
 #include "kit/application.h"
 #include "kit/look.h"
 #include "kit/units.h"
+#include "tests/support/controls.h"
+#include "tests/support/filesizelimit.h"
+#include "tests/support/messages.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,21 +21,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-
-#include <sys/resource.h>
-#include <unistd.h>
+#include <optional>
 
 using namespace logoswap;
 
 namespace {
-
-struct Shown
-{
-    kit::MessageKind kind;
-    QString caption;
-    QString text;
-};
 
 const QString replaced = QStringLiteral("Původní logo bylo úspěšně nahrazeno.");
 const QString restored = QStringLiteral("Původní logo bylo úspěšně obnoveno.");
@@ -43,7 +36,17 @@ bool isNearlyBlack(QRgb c)
     return qRed(c) + qGreen(c) + qBlue(c) <= 60;
 }
 
+// What stands where the logo file goes before a click.
+enum class Before { Nothing, File, ReadOnlyFile, Directory, Link, NoDrive, DiskFull };
+
+// What a key press does.
+enum class Effect { Change, Restore, End, Nothing };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Before)
+Q_DECLARE_METATYPE(Effect)
+Q_DECLARE_METATYPE(logoswap::Logo)
 
 class TestForm1 : public QObject
 {
@@ -80,16 +83,13 @@ private:
     template<typename T>
     T *control(const char *name) const
     {
-        T *found = m_form->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
+        return support::control<T>(*m_form, name);
     }
     void click(const char *button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TForm1> m_form;
-    QList<Shown> m_shown;
+    std::optional<support::MessageRecorder> m_shown;
 };
 
 void TestForm1::initTestCase()
@@ -102,10 +102,7 @@ void TestForm1::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_shown.clear();
-    kit::setMessagePresenter([this](kit::MessageKind kind, const QString &caption, const QString &text) {
-        m_shown.append({kind, caption, text});
-    });
+    m_shown.emplace();
     m_form = std::make_unique<TForm1>(drive());
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
@@ -114,7 +111,7 @@ void TestForm1::init()
 void TestForm1::cleanup()
 {
     m_form.reset();
-    kit::setMessagePresenter({});
+    m_shown.reset();
     m_dir.reset();
 }
 
@@ -200,9 +197,9 @@ void TestForm1::layoutScalesOnlyAwayFrom96Dpi()
         QFontMetrics(kit::layoutFontPx(QStringLiteral("MS Sans Serif"), kit::fontHeightForDpi(11, dpi))).height();
     QCOMPARE(measured != reference, scaled);
     QCOMPARE(form.size(), QSize(kit::scaleLength(345, measured, reference), kit::scaleLength(201, measured, reference)));
-    QCOMPARE(form.findChild<QPushButton *>(QStringLiteral("Button3"))->geometry(),
+    QCOMPARE(support::control<QPushButton>(form, "Button3")->geometry(),
              kit::scaleRect(QRect(264, 80, 75, 25), measured, reference));
-    QCOMPARE(form.findChild<QLabel *>(QStringLiteral("Image2"))->geometry(),
+    QCOMPARE(support::control<QLabel>(form, "Image2")->geometry(),
              kit::scaleRect(QRect(1, 1, 167, 47), measured, reference));
 }
 
@@ -231,7 +228,7 @@ void TestForm1::radioButtonsSwitchPreviews()
     QCOMPARE(QApplication::focusWidget(), radio2);
     QTest::keyClick(radio2, Qt::Key_Up);
     QVERIFY(shows(1));
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_shown->isEmpty());
 }
 
 void TestForm1::previewsShowWholePictures()
@@ -283,123 +280,117 @@ void TestForm1::tabVisitsCheckedRadioAndButtons()
 
 void TestForm1::changeWritesChosenPicture_data()
 {
-    QTest::addColumn<int>("logo");
+    QTest::addColumn<Logo>("logo");
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<bool>("existed");
-    QTest::newRow("logo 1, no file") << 1 << QByteArray() << false;
-    QTest::newRow("logo 2, no file") << 2 << QByteArray() << false;
-    QTest::newRow("logo 1 over a longer file") << 1 << QByteArray(300000, 'L') << true;
-    QTest::newRow("logo 2 over a shorter file") << 2 << QByteArray(3, 's') << true;
-    QTest::newRow("logo 2 over picture 1") << 2 << pictureBitmap(Logo::Logo1) << true;
+    QTest::newRow("logo 1, no file") << Logo::Logo1 << QByteArray() << false;
+    QTest::newRow("logo 2, no file") << Logo::Logo2 << QByteArray() << false;
+    QTest::newRow("logo 1 over a longer file") << Logo::Logo1 << QByteArray(300000, 'L') << true;
+    QTest::newRow("logo 2 over a shorter file") << Logo::Logo2 << QByteArray(3, 's') << true;
+    QTest::newRow("logo 2 over picture 1") << Logo::Logo2 << pictureBitmap(Logo::Logo1) << true;
 }
 
 void TestForm1::changeWritesChosenPicture()
 {
-    QFETCH(int, logo);
+    QFETCH(Logo, logo);
     QFETCH(QByteArray, before);
     QFETCH(bool, existed);
     if (existed)
         writeLogo(before);
-    if (logo == 2)
+    if (logo == Logo::Logo2)
         QTest::mouseClick(control<QRadioButton>("RadioButton2"), Qt::LeftButton);
 
     click("Button1");
 
-    QVERIFY(logoContent() == pictureBitmap(logo == 1 ? Logo::Logo1 : Logo::Logo2));
-    QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown.at(0).kind, kit::MessageKind::Message);
-    QCOMPARE(m_shown.at(0).caption, QStringLiteral("Startovka"));
-    QCOMPARE(m_shown.at(0).text, replaced);
+    QVERIFY(logoContent() == pictureBitmap(logo));
+    QCOMPARE(m_shown->size(), 1);
+    QCOMPARE(m_shown->at(0).kind, kit::MessageKind::Message);
+    QCOMPARE(m_shown->at(0).caption, QStringLiteral("Startovka"));
+    QCOMPARE(m_shown->at(0).text, replaced);
 }
 
 void TestForm1::changeFailureShowsErrorOnly_data()
 {
-    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<Before>("fixture");
     QTest::addColumn<QString>("error");
     const QString cannotCreate = QStringLiteral("Cannot create file C:\\logo.sys.");
-    QTest::newRow("read-only file") << QStringLiteral("read-only") << cannotCreate;
-    QTest::newRow("directory of that name") << QStringLiteral("directory") << cannotCreate;
-    QTest::newRow("drive cannot be written") << QStringLiteral("no drive") << cannotCreate;
-    QTest::newRow("disk full") << QStringLiteral("disk full") << QStringLiteral("Stream write error.");
+    QTest::newRow("read-only file") << Before::ReadOnlyFile << cannotCreate;
+    QTest::newRow("directory of that name") << Before::Directory << cannotCreate;
+    QTest::newRow("drive cannot be written") << Before::NoDrive << cannotCreate;
+    QTest::newRow("disk full") << Before::DiskFull << QStringLiteral("Stream write error.");
 }
 
 void TestForm1::changeFailureShowsErrorOnly()
 {
-    QFETCH(QString, fixture);
+    QFETCH(Before, fixture);
     QFETCH(QString, error);
     const QByteArray old(500, 'o');
     QString driveDir = drive();
-    if (fixture == u"read-only") {
+    if (fixture == Before::ReadOnlyFile) {
         writeLogo(old, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    } else if (fixture == u"directory") {
+    } else if (fixture == Before::Directory) {
         QVERIFY(QDir(drive()).mkdir(QStringLiteral("logo.sys")));
-    } else if (fixture == u"no drive") {
+    } else if (fixture == Before::NoDrive) {
         driveDir = m_dir->filePath(QStringLiteral("missing"));
     }
     TForm1 form(driveDir);
     form.show();
-    QPushButton *change = form.findChild<QPushButton *>(QStringLiteral("Button1"));
+    QPushButton *change = support::control<QPushButton>(form, "Button1");
 
-    if (fixture == u"disk full") {
-        // A file-size limit makes the writes come back short, as on a full disk.
-        rlimit unlimited{};
-        getrlimit(RLIMIT_FSIZE, &unlimited);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit full = unlimited;
-        full.rlim_cur = 4096;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+    if (fixture == Before::DiskFull) {
+        // The writes come back short, as on a full disk.
+        const support::FileSizeLimit full(4096);
+        QVERIFY(full.active());
         QTest::mouseClick(change, Qt::LeftButton);
-        setrlimit(RLIMIT_FSIZE, &unlimited);
-        std::signal(SIGXFSZ, oldHandler);
     } else {
         QTest::mouseClick(change, Qt::LeftButton);
     }
 
-    QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown.at(0).kind, kit::MessageKind::Error);
-    QCOMPARE(m_shown.at(0).caption, QStringLiteral("Startovka"));
-    QCOMPARE(m_shown.at(0).text, error);
-    if (fixture == u"read-only")
+    QCOMPARE(m_shown->size(), 1);
+    QCOMPARE(m_shown->at(0).kind, kit::MessageKind::Error);
+    QCOMPARE(m_shown->at(0).caption, QStringLiteral("Startovka"));
+    QCOMPARE(m_shown->at(0).text, error);
+    if (fixture == Before::ReadOnlyFile)
         QCOMPARE(logoContent(), old);
-    else if (fixture == u"directory")
+    else if (fixture == Before::Directory)
         QVERIFY(QFileInfo(logoPath()).isDir());
     else
         QVERIFY(!QFileInfo::exists(logoPath()));
 
     // The window stays usable: the next click with room on the disk succeeds.
-    if (fixture == u"disk full") {
+    if (fixture == Before::DiskFull) {
         QTest::mouseClick(change, Qt::LeftButton);
-        QCOMPARE(m_shown.size(), 2);
-        QCOMPARE(m_shown.at(1).text, replaced);
+        QCOMPARE(m_shown->size(), 2);
+        QCOMPARE(m_shown->at(1).text, replaced);
         QVERIFY(logoContent() == pictureBitmap(Logo::Logo1));
     }
 }
 
 void TestForm1::restore_data()
 {
-    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<Before>("fixture");
     QTest::addColumn<bool>("goneAfter");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no file") << QStringLiteral("none") << true << restored;
-    QTest::newRow("deletable file") << QStringLiteral("file") << true << restored;
-    QTest::newRow("read-only file") << QStringLiteral("read-only") << false << notRestored;
-    QTest::newRow("directory") << QStringLiteral("directory") << false << restored;
-    QTest::newRow("link") << QStringLiteral("link") << true << restored;
+    QTest::newRow("no file") << Before::Nothing << true << restored;
+    QTest::newRow("deletable file") << Before::File << true << restored;
+    QTest::newRow("read-only file") << Before::ReadOnlyFile << false << notRestored;
+    QTest::newRow("directory") << Before::Directory << false << restored;
+    QTest::newRow("link") << Before::Link << true << restored;
 }
 
 void TestForm1::restore()
 {
-    QFETCH(QString, fixture);
+    QFETCH(Before, fixture);
     QFETCH(bool, goneAfter);
     QFETCH(QString, message);
     const QString outside = m_dir->filePath(QStringLiteral("outside.bin"));
-    if (fixture == u"file") {
+    if (fixture == Before::File) {
         writeLogo(pictureBitmap(Logo::Logo2));
-    } else if (fixture == u"read-only") {
+    } else if (fixture == Before::ReadOnlyFile) {
         writeLogo(pictureBitmap(Logo::Logo2), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    } else if (fixture == u"directory") {
+    } else if (fixture == Before::Directory) {
         QVERIFY(QDir(drive()).mkdir(QStringLiteral("logo.sys")));
-    } else if (fixture == u"link") {
+    } else if (fixture == Before::Link) {
         QFile target(outside);
         QVERIFY(target.open(QIODevice::WriteOnly));
         target.write("target");
@@ -412,13 +403,13 @@ void TestForm1::restore()
 
     const bool there = QFileInfo(logoPath()).exists() || QFileInfo(logoPath()).isSymLink();
     QCOMPARE(there, existed && !goneAfter);
-    if (fixture == u"read-only")
+    if (fixture == Before::ReadOnlyFile)
         QVERIFY(logoContent() == pictureBitmap(Logo::Logo2));
-    if (fixture == u"link")
+    if (fixture == Before::Link)
         QVERIFY(QFileInfo(outside).isFile());
-    QCOMPARE(m_shown.size(), 1);
-    QCOMPARE(m_shown.at(0).kind, kit::MessageKind::Message);
-    QCOMPARE(m_shown.at(0).text, message);
+    QCOMPARE(m_shown->size(), 1);
+    QCOMPARE(m_shown->at(0).kind, kit::MessageKind::Message);
+    QCOMPARE(m_shown->at(0).text, message);
 }
 
 void TestForm1::accessKeys_data()
@@ -426,24 +417,24 @@ void TestForm1::accessKeys_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("focus");
-    QTest::addColumn<QString>("effect");
+    QTest::addColumn<Effect>("effect");
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
     const Qt::KeyboardModifiers alt = Qt::AltModifier;
     const Qt::KeyboardModifiers altShift = Qt::AltModifier | Qt::ShiftModifier;
-    QTest::newRow("z") << int(Qt::Key_Z) << none << QStringLiteral("RadioButton1") << QStringLiteral("change");
-    QTest::newRow("Z") << int(Qt::Key_Z) << shift << QStringLiteral("RadioButton1") << QStringLiteral("change");
-    QTest::newRow("Alt+z") << int(Qt::Key_Z) << alt << QStringLiteral("RadioButton1") << QStringLiteral("change");
-    QTest::newRow("Alt+Z") << int(Qt::Key_Z) << altShift << QStringLiteral("Button3") << QStringLiteral("change");
-    QTest::newRow("p") << int(Qt::Key_P) << none << QStringLiteral("Button1") << QStringLiteral("restore");
-    QTest::newRow("P") << int(Qt::Key_P) << shift << QStringLiteral("RadioButton1") << QStringLiteral("restore");
-    QTest::newRow("Alt+p") << int(Qt::Key_P) << alt << QStringLiteral("RadioButton1") << QStringLiteral("restore");
-    QTest::newRow("k") << int(Qt::Key_K) << none << QStringLiteral("RadioButton1") << QStringLiteral("end");
-    QTest::newRow("Alt+K") << int(Qt::Key_K) << altShift << QStringLiteral("Button2") << QStringLiteral("end");
+    QTest::newRow("z") << int(Qt::Key_Z) << none << QStringLiteral("RadioButton1") << Effect::Change;
+    QTest::newRow("Z") << int(Qt::Key_Z) << shift << QStringLiteral("RadioButton1") << Effect::Change;
+    QTest::newRow("Alt+z") << int(Qt::Key_Z) << alt << QStringLiteral("RadioButton1") << Effect::Change;
+    QTest::newRow("Alt+Z") << int(Qt::Key_Z) << altShift << QStringLiteral("Button3") << Effect::Change;
+    QTest::newRow("p") << int(Qt::Key_P) << none << QStringLiteral("Button1") << Effect::Restore;
+    QTest::newRow("P") << int(Qt::Key_P) << shift << QStringLiteral("RadioButton1") << Effect::Restore;
+    QTest::newRow("Alt+p") << int(Qt::Key_P) << alt << QStringLiteral("RadioButton1") << Effect::Restore;
+    QTest::newRow("k") << int(Qt::Key_K) << none << QStringLiteral("RadioButton1") << Effect::End;
+    QTest::newRow("Alt+K") << int(Qt::Key_K) << altShift << QStringLiteral("Button2") << Effect::End;
     QTest::newRow("Ctrl+z does nothing") << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier)
-                                         << QStringLiteral("RadioButton1") << QStringLiteral("nothing");
+                                         << QStringLiteral("RadioButton1") << Effect::Nothing;
     QTest::newRow("other letter does nothing") << int(Qt::Key_L) << none << QStringLiteral("RadioButton1")
-                                               << QStringLiteral("nothing");
+                                               << Effect::Nothing;
 }
 
 void TestForm1::accessKeys()
@@ -451,29 +442,28 @@ void TestForm1::accessKeys()
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, focus);
-    QFETCH(QString, effect);
+    QFETCH(Effect, effect);
     writeLogo(QByteArray(10, 'x'));
-    QWidget *focused = m_form->findChild<QWidget *>(focus);
-    QVERIFY(focused);
+    QWidget *focused = support::control<QWidget>(*m_form, focus);
     focused->setFocus();
     QCOMPARE(QApplication::focusWidget(), focused);
 
     QTest::keyClick(focused, static_cast<Qt::Key>(key), modifiers);
 
-    if (effect == u"change") {
+    if (effect == Effect::Change) {
         QVERIFY(logoContent() == pictureBitmap(Logo::Logo1));
-        QCOMPARE(m_shown.size(), 1);
-        QCOMPARE(m_shown.at(0).text, replaced);
-    } else if (effect == u"restore") {
+        QCOMPARE(m_shown->size(), 1);
+        QCOMPARE(m_shown->at(0).text, replaced);
+    } else if (effect == Effect::Restore) {
         QVERIFY(!QFileInfo::exists(logoPath()));
-        QCOMPARE(m_shown.size(), 1);
-        QCOMPARE(m_shown.at(0).text, restored);
-    } else if (effect == u"end") {
+        QCOMPARE(m_shown->size(), 1);
+        QCOMPARE(m_shown->at(0).text, restored);
+    } else if (effect == Effect::End) {
         QVERIFY(!m_form->isVisible());
-        QVERIFY(m_shown.isEmpty());
+        QVERIFY(m_shown->isEmpty());
     } else {
         QCOMPARE(logoContent(), QByteArray(10, 'x'));
-        QVERIFY(m_shown.isEmpty());
+        QVERIFY(m_shown->isEmpty());
         QVERIFY(m_form->isVisible());
     }
 }
@@ -484,7 +474,7 @@ void TestForm1::endButtonClosesWindow()
     QVERIFY(m_form->testAttribute(Qt::WA_QuitOnClose));
     click("Button3");
     QVERIFY(!m_form->isVisible());
-    QVERIFY(m_shown.isEmpty());
+    QVERIFY(m_shown->isEmpty());
     QVERIFY(!QFileInfo::exists(logoPath()));
 }
 

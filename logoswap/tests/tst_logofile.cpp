@@ -1,6 +1,8 @@
-#include "logofile.h"
+#include "logoswap/logofile.h"
 
 #include "kit/application.h"
+#include "kit/lefields.h"
+#include "tests/support/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,9 +10,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,10 +22,7 @@ namespace {
 QByteArray makeBitmap(quint8 seed)
 {
     QByteArray bmp(129078, '\0');
-    auto put = [&bmp](int offset, quint32 value, int size) {
-        for (int i = 0; i < size; ++i)
-            bmp[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    };
+    const auto put = [&bmp](int offset, quint32 value, int size) { kit::writeLe(bmp, offset, value, size); };
     bmp[0] = 'B';
     bmp[1] = 'M';
     put(2, 129078, 4);
@@ -48,31 +44,44 @@ QByteArray makeBitmap(quint8 seed)
 const QString cannotCreate = QStringLiteral("Cannot create file C:\\logo.sys");
 const QString streamWriteError = QStringLiteral("Stream write error");
 
-// Lowers the file-size limit of this process so that writes past it come back short
-// (SIGXFSZ ignored, so the process is not killed); both are restored afterwards.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool active() const { return m_active; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = SIG_DFL;
-    bool m_active = false;
+// What stands where the logo file goes (or what became of the drive itself).
+enum class Before {
+    None, File, EmptyFile, LongerFile, ShorterFile, OwnerWriteOnlyFile, ReadOnlyFile, ReadOnlyExecutableFile,
+    Directory, LinkToFile, LinkToDirectory, DanglingLink, Fifo, NoDrive, DriveIsAFile,
 };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Before)
+
+namespace {
+
+const char *rowName(Before before)
+{
+    switch (before) {
+    case Before::None: return "none";
+    case Before::File: return "file";
+    case Before::EmptyFile: return "empty file";
+    case Before::LongerFile: return "longer file";
+    case Before::ShorterFile: return "shorter file";
+    case Before::OwnerWriteOnlyFile: return "owner-write-only file";
+    case Before::ReadOnlyFile: return "read-only file";
+    case Before::ReadOnlyExecutableFile: return "read-only executable file";
+    case Before::Directory: return "directory";
+    case Before::LinkToFile: return "link to file";
+    case Before::LinkToDirectory: return "link to directory";
+    case Before::DanglingLink: return "dangling link";
+    case Before::Fifo: return "fifo";
+    case Before::NoDrive: return "no drive";
+    case Before::DriveIsAFile: return "drive is a file";
+    }
+    return "";
+}
+
+QTestData &newRow(Before before)
+{
+    return QTest::newRow(rowName(before)) << before;
+}
 
 } // namespace
 
@@ -101,7 +110,7 @@ private:
     QString drive() const { return m_dir->path() + QStringLiteral("/c"); }
     QString logoPath() const { return drive() + QStringLiteral("/logo.sys"); }
     QString outsidePath() const { return m_dir->path() + QStringLiteral("/outside.bin"); }
-    void prepare(const QString &what);
+    void prepare(Before what);
     static QByteArray readAll(const QString &path);
     static void writeFile(const QString &path, const QByteArray &data, QFile::Permissions permissions = {});
     QString saveFailure(const QByteArray &bitmap);
@@ -142,44 +151,42 @@ void TestLogoFile::writeFile(const QString &path, const QByteArray &data, QFile:
 }
 
 // Puts one kind of thing where the logo file goes (or changes the drive itself).
-void TestLogoFile::prepare(const QString &what)
+void TestLogoFile::prepare(Before what)
 {
     const QByteArray logo = QFile::encodeName(logoPath());
     const QByteArray outside = QFile::encodeName(outsidePath());
-    if (what == u"none") {
-    } else if (what == u"file") {
+    if (what == Before::None) {
+    } else if (what == Before::File) {
         writeFile(logoPath(), m_oldContent);
-    } else if (what == u"empty file") {
+    } else if (what == Before::EmptyFile) {
         writeFile(logoPath(), {});
-    } else if (what == u"longer file") {
+    } else if (what == Before::LongerFile) {
         writeFile(logoPath(), QByteArray(200000, 'L'));
-    } else if (what == u"shorter file") {
+    } else if (what == Before::ShorterFile) {
         writeFile(logoPath(), QByteArray(10, 's'));
-    } else if (what == u"owner-write-only file") {
+    } else if (what == Before::OwnerWriteOnlyFile) {
         writeFile(logoPath(), m_oldContent, QFile::WriteOwner);
-    } else if (what == u"read-only file") {
+    } else if (what == Before::ReadOnlyFile) {
         writeFile(logoPath(), m_oldContent, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    } else if (what == u"read-only executable file") {
+    } else if (what == Before::ReadOnlyExecutableFile) {
         writeFile(logoPath(), m_oldContent, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther);
-    } else if (what == u"directory") {
+    } else if (what == Before::Directory) {
         QVERIFY(QDir(drive()).mkdir(QStringLiteral("logo.sys")));
-    } else if (what == u"link to file") {
+    } else if (what == Before::LinkToFile) {
         writeFile(outsidePath(), m_oldContent);
         QCOMPARE(::symlink(outside.constData(), logo.constData()), 0);
-    } else if (what == u"link to directory") {
+    } else if (what == Before::LinkToDirectory) {
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("outside.bin")));
         QCOMPARE(::symlink(outside.constData(), logo.constData()), 0);
-    } else if (what == u"dangling link") {
+    } else if (what == Before::DanglingLink) {
         QCOMPARE(::symlink(outside.constData(), logo.constData()), 0);
-    } else if (what == u"fifo") {
+    } else if (what == Before::Fifo) {
         QCOMPARE(::mkfifo(logo.constData(), 0666), 0);
-    } else if (what == u"no drive") {
+    } else if (what == Before::NoDrive) {
         QVERIFY(QDir(drive()).removeRecursively());
-    } else if (what == u"drive is a file") {
+    } else if (what == Before::DriveIsAFile) {
         QVERIFY(QDir(drive()).removeRecursively());
         writeFile(drive(), m_oldContent);
-    } else {
-        QFAIL(qPrintable(QStringLiteral("unknown fixture ") + what));
     }
 }
 
@@ -195,14 +202,15 @@ QString TestLogoFile::saveFailure(const QByteArray &bitmap)
 
 void TestLogoFile::savingReplacesWholeContent_data()
 {
-    QTest::addColumn<QString>("before");
-    for (const char *before : {"none", "file", "empty file", "longer file", "shorter file", "owner-write-only file"})
-        QTest::newRow(before) << QString::fromLatin1(before);
+    QTest::addColumn<Before>("before");
+    for (Before before : {Before::None, Before::File, Before::EmptyFile, Before::LongerFile, Before::ShorterFile,
+                          Before::OwnerWriteOnlyFile})
+        newRow(before);
 }
 
 void TestLogoFile::savingReplacesWholeContent()
 {
-    QFETCH(QString, before);
+    QFETCH(Before, before);
     prepare(before);
     SaveBitmapFile(m_picture1, drive(), logoFileName());
     const QByteArray written = readAll(logoPath());
@@ -237,15 +245,16 @@ void TestLogoFile::fileHeaderIsDerivedFromInformationHeader()
 
 void TestLogoFile::refusedCreationKeepsWhatWasThere_data()
 {
-    QTest::addColumn<QString>("before");
-    for (const char *before : {"read-only file", "read-only executable file", "directory", "link to file",
-                               "link to directory", "dangling link", "fifo", "no drive", "drive is a file"})
-        QTest::newRow(before) << QString::fromLatin1(before);
+    QTest::addColumn<Before>("before");
+    for (Before before : {Before::ReadOnlyFile, Before::ReadOnlyExecutableFile, Before::Directory, Before::LinkToFile,
+                          Before::LinkToDirectory, Before::DanglingLink, Before::Fifo, Before::NoDrive,
+                          Before::DriveIsAFile})
+        newRow(before);
 }
 
 void TestLogoFile::refusedCreationKeepsWhatWasThere()
 {
-    QFETCH(QString, before);
+    QFETCH(Before, before);
     prepare(before);
     const QFileInfo was(logoPath());
     const QByteArray oldLogo = readAll(logoPath());
@@ -266,24 +275,24 @@ void TestLogoFile::refusedCreationKeepsWhatWasThere()
 
 void TestLogoFile::shortWriteLeavesNoPartialFile_data()
 {
-    QTest::addColumn<QString>("before");
+    QTest::addColumn<Before>("before");
     QTest::addColumn<int>("limit");
-    for (const char *before : {"none", "longer file"}) {
+    for (Before before : {Before::None, Before::LongerFile}) {
         for (int limit : {0, 10, 14, 1000, 1078, 64000, 129077}) {
-            const QByteArray row = QByteArray(before) + ", disk full after " + QByteArray::number(limit) + " bytes";
-            QTest::newRow(row.constData()) << QString::fromLatin1(before) << limit;
+            const QByteArray row = QByteArray(rowName(before)) + ", disk full after " + QByteArray::number(limit) + " bytes";
+            QTest::newRow(row.constData()) << before << limit;
         }
     }
 }
 
 void TestLogoFile::shortWriteLeavesNoPartialFile()
 {
-    QFETCH(QString, before);
+    QFETCH(Before, before);
     QFETCH(int, limit);
     prepare(before);
     QString failure;
     {
-        FileSizeLimit full(static_cast<rlim_t>(limit));
+        support::FileSizeLimit full(static_cast<rlim_t>(limit));
         QVERIFY(full.active());
         failure = saveFailure(m_picture1);
     }
@@ -297,22 +306,22 @@ void TestLogoFile::shortWriteLeavesNoPartialFile()
 
 void TestLogoFile::fileExists_data()
 {
-    QTest::addColumn<QString>("before");
+    QTest::addColumn<Before>("before");
     QTest::addColumn<bool>("exists");
-    QTest::newRow("none") << QStringLiteral("none") << false;
-    QTest::newRow("file") << QStringLiteral("file") << true;
-    QTest::newRow("empty file") << QStringLiteral("empty file") << true;
-    QTest::newRow("read-only file") << QStringLiteral("read-only file") << true;
-    QTest::newRow("directory") << QStringLiteral("directory") << false;
-    QTest::newRow("link to file") << QStringLiteral("link to file") << true;
-    QTest::newRow("link to directory") << QStringLiteral("link to directory") << true;
-    QTest::newRow("dangling link") << QStringLiteral("dangling link") << true;
-    QTest::newRow("no drive") << QStringLiteral("no drive") << false;
+    newRow(Before::None) << false;
+    newRow(Before::File) << true;
+    newRow(Before::EmptyFile) << true;
+    newRow(Before::ReadOnlyFile) << true;
+    newRow(Before::Directory) << false;
+    newRow(Before::LinkToFile) << true;
+    newRow(Before::LinkToDirectory) << true;
+    newRow(Before::DanglingLink) << true;
+    newRow(Before::NoDrive) << false;
 }
 
 void TestLogoFile::fileExists()
 {
-    QFETCH(QString, before);
+    QFETCH(Before, before);
     QFETCH(bool, exists);
     prepare(before);
     QCOMPARE(FileExists(drive(), logoFileName()), exists);
@@ -320,22 +329,22 @@ void TestLogoFile::fileExists()
 
 void TestLogoFile::deleteFile_data()
 {
-    QTest::addColumn<QString>("before");
+    QTest::addColumn<Before>("before");
     QTest::addColumn<bool>("removed");
-    QTest::newRow("none") << QStringLiteral("none") << false;
-    QTest::newRow("file") << QStringLiteral("file") << true;
-    QTest::newRow("owner-write-only file") << QStringLiteral("owner-write-only file") << true;
-    QTest::newRow("read-only file") << QStringLiteral("read-only file") << false;
-    QTest::newRow("read-only executable file") << QStringLiteral("read-only executable file") << false;
-    QTest::newRow("directory") << QStringLiteral("directory") << false;
-    QTest::newRow("link to file") << QStringLiteral("link to file") << true;
-    QTest::newRow("link to directory") << QStringLiteral("link to directory") << true;
-    QTest::newRow("dangling link") << QStringLiteral("dangling link") << true;
+    newRow(Before::None) << false;
+    newRow(Before::File) << true;
+    newRow(Before::OwnerWriteOnlyFile) << true;
+    newRow(Before::ReadOnlyFile) << false;
+    newRow(Before::ReadOnlyExecutableFile) << false;
+    newRow(Before::Directory) << false;
+    newRow(Before::LinkToFile) << true;
+    newRow(Before::LinkToDirectory) << true;
+    newRow(Before::DanglingLink) << true;
 }
 
 void TestLogoFile::deleteFile()
 {
-    QFETCH(QString, before);
+    QFETCH(Before, before);
     QFETCH(bool, removed);
     prepare(before);
     const bool existed = QFileInfo(logoPath()).exists() || QFileInfo(logoPath()).isSymLink();

@@ -1,4 +1,6 @@
-#include "pictures.h"
+#include "logoswap/pictures.h"
+
+#include "kit/lefields.h"
 
 #include <QImage>
 #include <QtTest>
@@ -10,14 +12,6 @@ using namespace logoswap;
 Q_DECLARE_METATYPE(logoswap::Logo)
 
 namespace {
-
-quint32 field(const QByteArray &bmp, int offset, int size)
-{
-    quint32 value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<quint8>(bmp.at(offset + i));
-    return value;
-}
 
 struct PaletteUse
 {
@@ -91,7 +85,7 @@ void TestPictures::headerBytes()
     } fields[] = {{14, 4, 40}, {18, 4, 320}, {22, 4, 400}, {26, 2, 1}, {28, 2, 8}, {30, 4, 0},
                   {34, 4, 128000}, {38, 4, 2834}, {42, 4, 2834}, {46, 4, 256}, {50, 4, 0}};
     for (const auto &f : fields)
-        QVERIFY2(field(bmp, f.offset, f.size) == f.value, qPrintable(QStringLiteral("field at %1").arg(f.offset)));
+        QVERIFY2(kit::readLe(bmp, f.offset, f.size) == f.value, qPrintable(QStringLiteral("field at %1").arg(f.offset)));
     for (int entry = 0; entry < 256; ++entry)
         QCOMPARE(bmp.at(54 + 4 * entry + 3), '\0');
 

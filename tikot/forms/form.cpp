@@ -1,6 +1,6 @@
-#include "form.h"
+#include "tikot/forms/form.h"
 
-#include "program.h"
+#include "tikot/forms/program.h"
 #include "kit/centring.h"
 #include "kit/look.h"
 #include "kit/scheduler.h"

@@ -1,4 +1,4 @@
-#include "formats.h"
+#include "tikot/forms/formats.h"
 
 #include <QDateTime>
 #include <QLocale>

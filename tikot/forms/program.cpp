@@ -1,6 +1,6 @@
-#include "program.h"
+#include "tikot/forms/program.h"
 
-#include "form.h"
+#include "tikot/forms/form.h"
 #include "kit/clock.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "aboutwindow.h"
-#include "billwindow.h"
-#include "forms/program.h"
+#include "tikot/aboutwindow.h"
+#include "tikot/billwindow.h"
+#include "tikot/forms/program.h"
 #include "kit/clock.h"
-#include "meterwindow.h"
+#include "tikot/meterwindow.h"
 
 #include <QLocale>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "meterfixture.h"
+#include "tikot/tests/meterfixture.h"
 
 #include <QAction>
 #include <QApplication>

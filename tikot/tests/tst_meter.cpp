@@ -1,5 +1,5 @@
-#include "billwindow.h"
-#include "meterfixture.h"
+#include "tikot/billwindow.h"
+#include "tikot/tests/meterfixture.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -1,5 +1,5 @@
-#include "charging.h"
-#include "forms/formats.h"
+#include "tikot/charging.h"
+#include "tikot/forms/formats.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,6 +1,6 @@
-#include "forms/program.h"
+#include "tikot/forms/program.h"
 #include "kit/clock.h"
-#include "meterwindow.h"
+#include "tikot/meterwindow.h"
 
 #include <QApplication>
 #include <QtTest>

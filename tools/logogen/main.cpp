@@ -9,6 +9,8 @@
 #include "palette.h"
 #include "render.h"
 
+#include "kit/lefields.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -19,14 +21,6 @@
 
 namespace {
 
-void putLe(QByteArray &data, qsizetype offset, quint32 value, int size)
-{
-    for (int i = 0; i < size; ++i) {
-        data[offset + i] = static_cast<char>(value & 0xFF);
-        value >>= 8;
-    }
-}
-
 // The exact file layout the program writes: 14-byte file header, 40-byte information
 // header, 256 entries of blue, green, red, 0, then the rows bottom first.
 QByteArray encodeBmp(const logogen::IndexedPicture &picture)
@@ -36,19 +30,19 @@ QByteArray encodeBmp(const logogen::IndexedPicture &picture)
     QByteArray bmp(14 + 40 + 1024 + w * h, '\0');
     bmp[0] = 'B';
     bmp[1] = 'M';
-    putLe(bmp, 2, static_cast<quint32>(bmp.size()), 4);
-    putLe(bmp, 10, 1078, 4);
-    putLe(bmp, 14, 40, 4);
-    putLe(bmp, 18, static_cast<quint32>(w), 4);
-    putLe(bmp, 22, static_cast<quint32>(h), 4);
-    putLe(bmp, 26, 1, 2);
-    putLe(bmp, 28, 8, 2);
-    putLe(bmp, 30, 0, 4);
-    putLe(bmp, 34, static_cast<quint32>(w * h), 4);
-    putLe(bmp, 38, 2834, 4);
-    putLe(bmp, 42, 2834, 4);
-    putLe(bmp, 46, 256, 4);
-    putLe(bmp, 50, 0, 4);
+    kit::writeLe(bmp, 2, static_cast<quint32>(bmp.size()), 4);
+    kit::writeLe(bmp, 10, 1078, 4);
+    kit::writeLe(bmp, 14, 40, 4);
+    kit::writeLe(bmp, 18, static_cast<quint32>(w), 4);
+    kit::writeLe(bmp, 22, static_cast<quint32>(h), 4);
+    kit::writeLe(bmp, 26, 1, 2);
+    kit::writeLe(bmp, 28, 8, 2);
+    kit::writeLe(bmp, 30, 0, 4);
+    kit::writeLe(bmp, 34, static_cast<quint32>(w * h), 4);
+    kit::writeLe(bmp, 38, 2834, 4);
+    kit::writeLe(bmp, 42, 2834, 4);
+    kit::writeLe(bmp, 46, 256, 4);
+    kit::writeLe(bmp, 50, 0, 4);
     for (int i = 0; i < 256; ++i) {
         const logogen::Rgb8 &c = picture.palette[static_cast<size_t>(i)];
         bmp[54 + 4 * i] = static_cast<char>(c.b);

@@ -5,7 +5,7 @@
 #include "deskclock/icon.h"
 #include "fakefault/form1.h"
 #include "fakefault/icon.h"
-#include "forms/program.h"
+#include "tikot/forms/program.h"
 #include "kit/application.h"
 #include "kit/clock.h"
 #include "kit/look.h"

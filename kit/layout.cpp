@@ -1,0 +1,542 @@
+#include "layout.h"
+
+#include "centring.h"
+#include "look.h"
+#include "units.h"
+#include "windowscale.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace kit {
+
+namespace {
+
+QString str(const char16_t *text)
+{
+    return text ? QString::fromUtf16(text) : QString();
+}
+
+// The window's unit converted to pixels: pixel layouts follow the window scaling rule,
+// twips convert at the fixed rate (Qt scales device-independent pixels for the screen).
+class Scale
+{
+public:
+    explicit Scale(const Window &spec)
+    {
+        if (spec.unit == Unit::Pixels96)
+            m_pixels.emplace(spec.screenDpi);
+    }
+    int length(int units) const { return m_pixels ? m_pixels->length(units) : twipsToPixels(units); }
+    QPoint point(int x, int y) const { return {length(x), length(y)}; }
+    QRect rect(const QRect &place) const
+    {
+        if (m_pixels)
+            return m_pixels->rect(place);
+        return twipsRect(place.left(), place.top(), place.width(), place.height());
+    }
+    // Font heights of twips layouts are already pixels at 96 dpi.
+    int fontPixels(int pixels) const { return m_pixels ? m_pixels->length(pixels) : pixels; }
+    const QFont *windowFont() const { return m_pixels ? &m_pixels->windowFont() : nullptr; }
+
+private:
+    std::optional<WindowScale> m_pixels;
+};
+
+// A line segment or a rectangle outline, drawn in the system's window-text colour.
+// Both are decoration without input, so they let the mouse through to what lies below.
+class Outline : public QWidget
+{
+public:
+    Outline(QWidget *parent, bool rectangle, int lineWidth)
+        : QWidget(parent)
+        , m_rectangle(rectangle)
+        , m_lineWidth(std::max(1, lineWidth))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    // End points relative to the parent, in pixels.
+    void setSegment(QPoint from, QPoint to)
+    {
+        m_from = from;
+        m_to = to;
+        // The pen straddles the geometric line; keep room for it on every side.
+        const int pad = m_lineWidth;
+        setGeometry(QRect(from, to).normalized().adjusted(-pad, -pad, pad, pad));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QColor ink = palette().color(QPalette::WindowText);
+        const int w = m_lineWidth;
+        if (m_rectangle) {
+            // The outline lies inside the shape's box, however wide it is.
+            const QRect r = rect();
+            painter.fillRect(QRect(r.left(), r.top(), r.width(), w), ink);
+            painter.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), ink);
+            painter.fillRect(QRect(r.left(), r.top(), w, r.height()), ink);
+            painter.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), ink);
+            return;
+        }
+        const QPoint offset = pos();
+        const QPoint a = m_from - offset;
+        const QPoint b = m_to - offset;
+        const int lead = w / 2; // a 2-pixel line covers the pixel above and the one on it
+        if (a.y() == b.y()) {
+            painter.fillRect(QRect(std::min(a.x(), b.x()), a.y() - lead, std::abs(b.x() - a.x()), w), ink);
+        } else if (a.x() == b.x()) {
+            painter.fillRect(QRect(a.x() - lead, std::min(a.y(), b.y()), w, std::abs(b.y() - a.y())), ink);
+        } else {
+            painter.setPen(QPen(ink, w));
+            painter.drawLine(a, b);
+        }
+    }
+
+private:
+    bool m_rectangle;
+    int m_lineWidth;
+    QPoint m_from;
+    QPoint m_to;
+};
+
+// A picture box: a sunken frame whose inside holds controls and clips them, so a control
+// moved partly outside shows only its part within the box.
+class PictureBox : public QFrame
+{
+public:
+    explicit PictureBox(QWidget *parent)
+        : QFrame(parent)
+        , m_inside(new QWidget(this))
+    {
+        setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    QWidget *inside() const { return m_inside; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QFrame::resizeEvent(event);
+        m_inside->setGeometry(contentsRect());
+    }
+
+private:
+    QWidget *m_inside;
+};
+
+void applyColours(QWidget *widget, QRgb foreground, QRgb background)
+{
+    if (foreground == 0 && background == 0)
+        return;
+    QPalette palette = widget->palette();
+    if (foreground != 0) {
+        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(role, QColor::fromRgb(foreground));
+    }
+    if (background != 0) {
+        // A text box is filled with its base colour; everything else with its window colour.
+        if (qobject_cast<QPlainTextEdit *>(widget)) {
+            palette.setColor(QPalette::Base, QColor::fromRgb(background));
+        } else {
+            palette.setColor(QPalette::Window, QColor::fromRgb(background));
+            widget->setAutoFillBackground(true);
+        }
+    }
+    widget->setPalette(palette);
+}
+
+bool holdsAccessKey(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) == u'&') {
+            if (caption.at(i + 1) != u'&')
+                return true;
+            ++i;
+        }
+    }
+    return false;
+}
+
+// A caption with access keys ("&Změnit") as rich text with the letters underlined, for a
+// label that shows them without being an accelerator itself.
+QString underlinedAccessKeys(const QString &caption)
+{
+    QString html;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        QChar c = caption.at(i);
+        if (c == u'&' && i + 1 < caption.size()) {
+            c = caption.at(++i);
+            if (c != u'&') {
+                html += QStringLiteral("<u>") + QString(c).toHtmlEscaped() + QStringLiteral("</u>");
+                continue;
+            }
+        }
+        html += QString(c).toHtmlEscaped();
+    }
+    return html;
+}
+
+QString withoutAccessKeys(const QString &caption)
+{
+    QString plain;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == u'&' && i + 1 < caption.size())
+            ++i;
+        plain += caption.at(i);
+    }
+    return plain;
+}
+
+QLabel *makeLabel(const Control &row, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    const QString text = str(row.text);
+    if (holdsAccessKey(text)) {
+        label->setTextFormat(Qt::RichText);
+        label->setText(underlinedAccessKeys(text));
+        label->setAccessibleName(withoutAccessKeys(text));
+    } else {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+    }
+    Qt::Alignment align = row.align;
+    if (!(align & Qt::AlignHorizontal_Mask))
+        align |= Qt::AlignLeft;
+    if (!(align & Qt::AlignVertical_Mask))
+        align |= Qt::AlignTop;
+    label->setAlignment(align);
+    return label;
+}
+
+QWidget *make(const Control &row, QWidget *parent, QHash<QString, QWidget *> &insides)
+{
+    const QString text = str(row.text);
+    switch (row.kind) {
+    case Kind::Label:
+    case Kind::Image:
+        return makeLabel(row, parent);
+    case Kind::Button:
+        return new QPushButton(text, parent);
+    case Kind::CheckBox: {
+        auto *check = new QCheckBox(text, parent);
+        check->setTristate(row.value == 2);
+        check->setCheckState(row.value == 1 ? Qt::Checked : row.value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+        return check;
+    }
+    case Kind::RadioButton: {
+        auto *radio = new QRadioButton(text, parent);
+        radio->setChecked(row.value == 1);
+        return radio;
+    }
+    case Kind::GroupBox:
+        return new QGroupBox(text, parent);
+    case Kind::Panel: {
+        auto *panel = new QFrame(parent);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setLineWidth(1);
+        return panel;
+    }
+    case Kind::Memo: {
+        auto *memo = new QPlainTextEdit(parent);
+        memo->setPlainText(text);
+        return memo;
+    }
+    case Kind::Line:
+    case Kind::Shape:
+        return new Outline(parent, row.kind == Kind::Shape, row.lineWidth);
+    case Kind::PictureBox: {
+        auto *box = new PictureBox(parent);
+        insides.insert(str(row.name), box->inside());
+        applyColours(box->inside(), row.foreground, row.background);
+        return box;
+    }
+    case Kind::Picture: {
+        auto *picture = new QLabel(parent);
+        if (row.picture)
+            picture->setPixmap(row.picture());
+        return picture;
+    }
+    case Kind::Custom:
+        return row.make(parent);
+    }
+    return nullptr;
+}
+
+void place(QWidget *widget, const Control &row, const Scale &scale)
+{
+    const QRect &p = row.place;
+    if (row.kind == Kind::Line)
+        static_cast<Outline *>(widget)->setSegment(scale.point(p.left(), p.top()), scale.point(p.width(), p.height()));
+    else if (row.kind == Kind::Picture && row.picture)
+        widget->setGeometry(QRect(scale.point(p.left(), p.top()), widget->sizeHint()));
+    else
+        widget->setGeometry(scale.rect(p));
+}
+
+// Where a label's text must end: inside a group box's 2-pixel frame with a gap, else the
+// parent's edge.
+int innerRight(const QWidget *parent)
+{
+    return parent->width() - (qobject_cast<const QGroupBox *>(parent) ? 3 : 0);
+}
+
+void fit(QWidget *widget, Fit how, const std::vector<QWidget *> &siblings)
+{
+    auto *label = qobject_cast<QLabel *>(widget);
+    switch (how) {
+    case Fit::None:
+        break;
+    case Fit::Wrap:
+        label->setWordWrap(true);
+        break;
+    case Fit::WrapHeight:
+        label->setWordWrap(true);
+        fitToText(label);
+        break;
+    case Fit::ToText:
+        fitToText(label, innerRight(label->parentWidget()));
+        break;
+    case Fit::GrowToText: {
+        const int wanted = widget->sizeHint().width();
+        if (wanted <= widget->width())
+            break;
+        int room = widget->parentWidget()->width() - widget->x();
+        for (const QWidget *other : siblings) {
+            const bool besideIt = other->x() > widget->x() && other->parentWidget() == widget->parentWidget()
+                && other->y() < widget->geometry().bottom() && other->geometry().bottom() > widget->y();
+            if (besideIt)
+                room = std::min(room, other->x() - widget->x() - 1);
+        }
+        widget->resize(std::min(wanted, room), widget->height());
+        break;
+    }
+    }
+}
+
+// Watches a window's show events for what its frame and placement need.
+class ShowWatch : public QObject
+{
+public:
+    ShowWatch(QWidget &window, bool withoutSystemMenu)
+        : QObject(&window)
+        , m_window(window)
+        , m_withoutSystemMenu(withoutSystemMenu)
+    {
+        setObjectName(QStringLiteral("kit.showwatch"));
+        window.installEventFilter(this);
+    }
+
+    bool centrePending = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &m_window || event->type() != QEvent::Show)
+            return false;
+        QWindow *handle = m_window.windowHandle();
+        // QWidget gives every window with a close box the full system menu, and with it the
+        // icon in the title bar; the native window is told to do without.
+        if (m_withoutSystemMenu && handle)
+            handle->setFlags(handle->flags() & ~Qt::WindowSystemMenuHint);
+        if (centrePending) {
+            centrePending = false;
+            centreOnScreen(&m_window);
+        }
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+    bool m_withoutSystemMenu;
+};
+
+ShowWatch *showWatch(QWidget &window, bool withoutSystemMenu = false)
+{
+    auto *watch = static_cast<ShowWatch *>(
+        window.findChild<QObject *>(QStringLiteral("kit.showwatch"), Qt::FindDirectChildrenOnly));
+    return watch ? watch : new ShowWatch(window, withoutSystemMenu);
+}
+
+Qt::WindowFlags frameFlags(const Window &spec)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    switch (spec.titleBar) {
+    case TitleBar::MinimizeAndClose:
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+        break;
+    case TitleBar::CloseOnly:
+        // On Windows only a dialog-type window gets the close box without the icon in the
+        // title bar; elsewhere a dialog-type window without an owner may be left off the task
+        // bar, so there the window stays a plain top-level one.
+#ifdef Q_OS_WIN
+        flags = (flags & ~Qt::Window) | Qt::Dialog;
+#endif
+        flags |= Qt::WindowCloseButtonHint;
+        break;
+    case TitleBar::Bare:
+        break;
+    }
+    if (spec.dialogFrame)
+        flags |= Qt::MSWindowsFixedSizeDialogHint;
+    if (!spec.taskbarButton)
+        flags |= Qt::Tool;
+    return flags;
+}
+
+} // namespace
+
+Controls::Controls(QString window)
+    : m_window(std::move(window))
+{
+}
+
+QWidget *Controls::operator[](QStringView name) const
+{
+    const auto found = m_widgets.constFind(name.toString());
+    if (found == m_widgets.constEnd())
+        unknownName(m_window, "control", name);
+    return found.value();
+}
+
+void Controls::wrongKind(QStringView name) const
+{
+    qFatal("%s: the control %s is not of the kind asked for", qPrintable(m_window), qPrintable(name.toString()));
+}
+
+void unknownName(const QString &window, const char *what, QStringView name)
+{
+    qFatal("%s: the layout holds no %s named %s", qPrintable(window), what, qPrintable(name.toString()));
+}
+
+void prepareWindow(QWidget &window, const Window &spec)
+{
+    window.setObjectName(str(spec.name));
+    window.setWindowFlags(frameFlags(spec));
+    window.setWindowTitle(str(spec.title));
+    ShowWatch *watch = showWatch(window, spec.titleBar == TitleBar::CloseOnly);
+    if (spec.position)
+        window.move(*spec.position);
+    else
+        watch->centrePending = true;
+}
+
+Controls buildControls(QWidget &client, const Window &spec, std::span<const Control> rows)
+{
+    const Scale scale(spec);
+    if (const QFont *font = scale.windowFont())
+        client.setFont(*font);
+    client.setFixedSize(scale.length(spec.client.width()), scale.length(spec.client.height()));
+    applyColours(&client, 0, spec.background);
+
+    Controls controls(str(spec.name));
+    QHash<QString, QWidget *> insides;
+    std::vector<QWidget *> built;
+    for (const Control &row : rows) {
+        QWidget *parent = &client;
+        if (row.parent) {
+            parent = insides.value(str(row.parent));
+            if (!parent)
+                unknownName(controls.window(), "container", row.parent);
+        }
+        QWidget *widget = make(row, parent, insides);
+        const QString name = str(row.name);
+        widget->setObjectName(name);
+        if (row.kind == Kind::GroupBox || row.kind == Kind::Panel)
+            insides.insert(name, widget);
+        if (row.font.family)
+            widget->setFont(layoutFontPx(str(row.font.family), scale.fontPixels(row.font.pixels), row.font.bold));
+        if (row.kind != Kind::PictureBox)
+            applyColours(widget, row.foreground, row.background);
+        if (row.accessibleName)
+            widget->setAccessibleName(str(row.accessibleName));
+        else if (row.kind == Kind::Line)
+            widget->setAccessibleName(QStringLiteral("čára"));
+        else if (row.kind == Kind::Shape)
+            widget->setAccessibleName(QStringLiteral("rámeček"));
+        if (row.hint)
+            widget->setToolTip(str(row.hint));
+        place(widget, row, scale);
+        if (!row.visible)
+            widget->setVisible(false);
+        controls.insert(name, widget);
+        built.push_back(widget);
+        if (row.into)
+            row.into(widget);
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        fit(built[i], rows[i].fit, built);
+
+    QWidget *previous = nullptr;
+    for (const char16_t *name : spec.tabOrder) {
+        QWidget *widget = controls[name];
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        else
+            widget->setFocus();
+        previous = widget;
+    }
+    return controls;
+}
+
+Controls buildWindow(QWidget &window, const Window &spec, std::span<const Control> rows)
+{
+    prepareWindow(window, spec);
+    return buildControls(window, spec, rows);
+}
+
+void fitToText(QLabel *label, int right)
+{
+    if (label->wordWrap()) {
+        label->resize(label->width(), label->heightForWidth(label->width()));
+        return;
+    }
+    constexpr int minimumStretch = 85; // narrower than this reads as a different face
+    const qint64 room = qint64(right) - label->x();
+    const int natural = label->sizeHint().width();
+    if (natural > room && natural > 0) {
+        // Start from the proportional stretch, then step while glyph rounding still
+        // overflows: every stretch tried loads a font of its own, which costs start-up.
+        QFont font = label->font();
+        int stretch = std::max<int>(minimumStretch, int(room * 100 / natural));
+        for (;;) {
+            font.setStretch(stretch);
+            label->setFont(font);
+            if (stretch <= minimumStretch || label->sizeHint().width() <= room)
+                break;
+            --stretch;
+        }
+    }
+    label->resize(label->sizeHint());
+}
+
+void autoSize(QLabel *label)
+{
+    if (label->wordWrap()) {
+        fitToText(label);
+        return;
+    }
+    const QFontMetrics metrics(label->font());
+    label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
+}
+
+void centreWhenShown(QWidget &window)
+{
+    showWatch(window)->centrePending = true;
+}
+
+} // namespace kit
