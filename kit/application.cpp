@@ -1,4 +1,4 @@
-#include "application.h"
+#include "kit/application.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "centring.h"
+#include "kit/centring.h"
 
 #include <QEvent>
 #include <QScreen>

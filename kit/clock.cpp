@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "kit/clock.h"
 
 #include <QTimer>
 

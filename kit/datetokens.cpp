@@ -1,4 +1,4 @@
-#include "datetokens.h"
+#include "kit/datetokens.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "drawnicon.h"
+#include "kit/drawnicon.h"
 
 #include <QIconEngine>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "drivec.h"
+#include "kit/drivec.h"
 
 namespace kit {
 

@@ -1,9 +1,9 @@
-#include "layout.h"
+#include "kit/layout.h"
 
-#include "centring.h"
-#include "look.h"
-#include "units.h"
-#include "windowscale.h"
+#include "kit/centring.h"
+#include "kit/look.h"
+#include "kit/units.h"
+#include "kit/windowscale.h"
 
 #include <QCheckBox>
 #include <QEvent>

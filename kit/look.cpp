@@ -1,4 +1,4 @@
-#include "look.h"
+#include "kit/look.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -1,6 +1,6 @@
-#include "scheduler.h"
+#include "kit/scheduler.h"
 
-#include "clock.h"
+#include "kit/clock.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "windowscale.h"
+#include "kit/windowscale.h"
 
-#include "look.h"
-#include "units.h"
+#include "kit/look.h"
+#include "kit/units.h"
 
 #include <QFontMetrics>
 

@@ -1,4 +1,4 @@
-#include "windowsystem.h"
+#include "kit/windowsystem.h"
 
 #include <QGuiApplication>
 #include <QWidget>
