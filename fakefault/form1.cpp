@@ -2,14 +2,10 @@
 
 #include "fakefault/icon.h"
 #include "kit/application.h"
-#include "kit/centring.h"
-#include "kit/look.h"
-#include "kit/units.h"
-#include "kit/windowscale.h"
+#include "kit/layout.h"
 
+#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -17,31 +13,18 @@
 #include <QShowEvent>
 #include <QWindow>
 
-
 namespace fakefault {
 
 namespace {
-constexpr int clientWidth = 369;
-constexpr int clientHeight = 93;
 constexpr int enlargedOuterHeight = 231;
-constexpr int memoFontPx = 11;
 constexpr int iconSize = 32;
 
-
-Qt::WindowFlags dialogFrameFlags()
-{
-    // Title bar with the close box only and a frame that cannot be resized. On Windows only
-    // a dialog-type window gets the close box without the icon in the title bar; elsewhere
-    // a dialog-type window without an owner may be left off the task bar, so there the
-    // window stays a plain top-level one.
-#ifdef Q_OS_WIN
-    const Qt::WindowFlags type = Qt::Dialog;
-#else
-    const Qt::WindowFlags type = Qt::Window;
-#endif
-    return type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-        | Qt::MSWindowsFixedSizeDialogHint;
-}
+constexpr char16_t memo[] = u"Aplikace porušila obecnou ochranu v modulu \n"
+                            u"KERNEL32.DLL. na adrese 3485:9874.\n"
+                            u"AX:BX 73A5:495B\n"
+                            u"SX:PK 676F:FFFF\n"
+                            u"OH:OH 7645:2347\n"
+                            u"FF:F1 C16H1:2O6F";
 
 QPixmap iconPixmap(qreal devicePixelRatio)
 {
@@ -53,61 +36,37 @@ QPixmap iconPixmap(qreal devicePixelRatio)
 
 QString TForm1::memoText()
 {
-    return QStringLiteral("Aplikace porušila obecnou ochranu v modulu \n"
-                          "KERNEL32.DLL. na adrese 3485:9874.\n"
-                          "AX:BX 73A5:495B\n"
-                          "SX:PK 676F:FFFF\n"
-                          "OH:OH 7645:2347\n"
-                          "FF:F1 C16H1:2O6F");
+    return QString::fromUtf16(memo);
 }
 
 TForm1::TForm1(int screenDpi, QWidget *parent)
-    : QWidget(parent, dialogFrameFlags())
+    : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("korbel"));
+    using kit::Kind;
+    const kit::Window window{.name = u"Form1", .title = u"korbel", .screenDpi = screenDpi, .client = {369, 93},
+                             .titleBar = kit::TitleBar::CloseOnly, .dialogFrame = true,
+                             .tabOrder = {u"Button1", u"Button2", u"Memo1"}};
+    const kit::Control controls[] = {
+        {.kind = Kind::Label, .name = u"Label1", .place = {51, 15, 201, 29},
+         .text = u"Program provedl neplatnou operaci a bude ukončen.", .fit = kit::Fit::Wrap, .into = kit::into(Label1)},
+        {.kind = Kind::Image, .name = u"Image1", .place = {12, 13, 36, 34}, .accessibleName = u"Chyba",
+         .into = kit::into(Image1)},
+        {.kind = Kind::Button, .name = u"Button1", .place = {287, 16, 75, 25}, .text = u"&Zavřít",
+         .into = kit::into(Button1)},
+        {.kind = Kind::Button, .name = u"Button2", .place = {287, 64, 75, 25}, .text = u"&Detaily>>",
+         .into = kit::into(Button2)},
+        // Below the client area until the window is enlarged; black on the button face.
+        {.kind = Kind::Memo, .name = u"Memo1", .place = {6, 104, 355, 95}, .text = memo, .font = {u"Courier", 11},
+         .foreground = qRgb(0, 0, 0), .background = qRgb(192, 192, 192), .accessibleName = u"Podrobnosti",
+         .into = kit::into(Memo1)},
+        {.kind = Kind::Label, .name = u"Label2", .place = {51, 53, 222, 33},
+         .text = u"Pokud potíže přetrvají, obraťte se na prodejce tohoto programu.", .fit = kit::Fit::Wrap,
+         .into = kit::into(Label2)},
+    };
+    kit::buildWindow(*this, window, controls);
     setWindowIcon(stopIcon());
 
-    // The layout is in pixels for 96 dpi; every edge and the memo's font follow the scale.
-    const kit::WindowScale scale(screenDpi);
-    const auto scaled = [&](const QRect &rect) { return scale.rect(rect); };
-    setFont(scale.windowFont());
-
-    Label1 = new QLabel(QStringLiteral("Program provedl neplatnou operaci a bude ukončen."), this);
-    Image1 = new QLabel(this);
-    Button1 = new QPushButton(QStringLiteral("&Zavřít"), this);
-    Button2 = new QPushButton(QStringLiteral("&Detaily>>"), this);
-    Memo1 = new QPlainTextEdit(this);
-    Label2 = new QLabel(QStringLiteral("Pokud potíže přetrvají, obraťte se na prodejce tohoto programu."), this);
-
-    const struct
-    {
-        QWidget *control;
-        const char16_t *name;
-        QRect place;
-    } layout[] = {
-        {Label1, u"Label1", {51, 15, 201, 29}},
-        {Image1, u"Image1", {12, 13, 36, 34}},
-        {Button1, u"Button1", {287, 16, 75, 25}},
-        {Button2, u"Button2", {287, 64, 75, 25}},
-        // Below the client area until the window is enlarged.
-        {Memo1, u"Memo1", {6, 104, 355, 95}},
-        {Label2, u"Label2", {51, 53, 222, 33}},
-    };
-    for (const auto &entry : layout) {
-        entry.control->setObjectName(QString::fromUtf16(entry.name));
-        entry.control->setGeometry(scaled(entry.place));
-    }
-
-    for (QLabel *label : {Label1, Label2}) {
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    }
-
     Image1->setPixmap(iconPixmap(qApp->devicePixelRatio()));
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setAccessibleName(QStringLiteral("Chyba"));
     Image1->setAccessibleDescription(QStringLiteral("Červený kruh s bílým křížkem"));
 
     for (QPushButton *button : {Button1, Button2}) {
@@ -118,32 +77,16 @@ TForm1::TForm1(int screenDpi, QWidget *parent)
     connect(Button1, &QPushButton::clicked, this, kit::guarded([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, kit::guarded([this] { Button2Click(); }));
 
-    Memo1->setFont(kit::layoutFontPx(QStringLiteral("Courier"), scale.length(memoFontPx)));
-    QPalette memoPalette = Memo1->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        memoPalette.setColor(group, QPalette::Base, memoPalette.color(group, QPalette::Button));
-        memoPalette.setColor(group, QPalette::Text, Qt::black);
-    }
-    Memo1->setPalette(memoPalette);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    Memo1->setPlainText(memoText());
     // Tab and Shift+Tab move on to the buttons instead of typing into the dump; the memo
     // lies out of sight until the window grows, and the keyboard must never be caught there.
     Memo1->setTabChangesFocus(true);
-    Memo1->setAccessibleName(QStringLiteral("Podrobnosti"));
 
     // Labels and the picture are painted on the window itself, under every control that
     // has a window of its own; among the others the later one lies on top.
     Label2->lower();
     Image1->lower();
     Label1->lower();
-
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, Memo1);
-    Button1->setFocus();
-
-    setFixedSize(scale.length(clientWidth), scale.length(clientHeight));
 }
 
 void TForm1::Button1Click()
@@ -201,17 +144,8 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 void TForm1::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (QWindow *window = windowHandle()) {
+    if (QWindow *window = windowHandle())
         window->installEventFilter(this);
-        // QWidget gives every window with a close box the full system menu, and with it the
-        // icon in the title bar; the native window is told to do without.
-        window->setFlags(window->flags() & ~Qt::WindowSystemMenuHint);
-    }
-    // Centred once, when first shown; never again.
-    if (!centred) {
-        centred = true;
-        kit::centreOnScreen(this);
-    }
 }
 
 QRect TForm1::outerGeometry() const

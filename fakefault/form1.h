@@ -47,7 +47,6 @@ private:
 
     enum class Closing { No, MessageOpen, Done };
     Closing closing = Closing::No;
-    bool centred = false;
 };
 
 } // namespace fakefault

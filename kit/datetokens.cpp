@@ -90,22 +90,15 @@ QString formatDateTokens(const QString &pattern, const QDateTime &when, const Da
                 ++i;
         } else if (lower == u'd' || lower == u'm') {
             const qsizetype length = std::min<qsizetype>(runLength(pattern, i, lower), 4);
-            const int value = lower == u'd' ? date.day() : date.month();
             const bool day = lower == u'd';
-            switch (length) {
-            case 1:
-                out += QString::number(value);
-                break;
-            case 2:
-                out += twoDigits(value);
-                break;
-            case 3:
-                out += day ? names.shortDays.at(std::size_t(date.dayOfWeek() - 1)) : names.shortMonths.at(std::size_t(value - 1));
-                break;
-            default:
-                out += day ? names.longDays.at(std::size_t(date.dayOfWeek() - 1)) : names.longMonths.at(std::size_t(value - 1));
-                break;
-            }
+            const int value = day ? date.day() : date.month();
+            const std::size_t name = std::size_t(day ? date.dayOfWeek() - 1 : value - 1);
+            if (length <= 2)
+                out += length == 2 ? twoDigits(value) : QString::number(value);
+            else if (length == 3)
+                out += day ? names.shortDays.at(name) : names.shortMonths.at(name);
+            else
+                out += day ? names.longDays.at(name) : names.longMonths.at(name);
             i += length;
         } else if (lower == u'y') {
             const qsizetype length = runLength(pattern, i, u'y');

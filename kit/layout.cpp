@@ -4,6 +4,7 @@
 #include "kit/look.h"
 #include "kit/units.h"
 #include "kit/windowscale.h"
+#include "kit/windowsystem.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -281,7 +282,8 @@ void place(QWidget *widget, const Control &row, const Scale &scale)
 {
     const QRect &p = row.place;
     if (row.kind == Kind::Line)
-        static_cast<Outline *>(widget)->setSegment(scale.point(p.left(), p.top()), scale.point(p.width(), p.height()));
+        static_cast<Outline *>(widget)->setSegment(scale.point(p.left(), p.top()),
+                                                   scale.point(p.width(), p.height()));
     else if (row.kind == Kind::Picture && row.picture)
         widget->setGeometry(QRect(scale.point(p.left(), p.top()), widget->sizeHint()));
     else
@@ -328,14 +330,16 @@ void fit(QWidget *widget, Fit how, const std::vector<QWidget *> &siblings)
     }
 }
 
-// Watches a window's show events for what its frame and placement need.
+// Watches a window's show events for what its frame and placement need of the native
+// window, which exists by then but is not yet mapped.
 class ShowWatch : public QObject
 {
 public:
-    ShowWatch(QWidget &window, bool withoutSystemMenu)
+    ShowWatch(QWidget &window, const Window &spec)
         : QObject(&window)
         , m_window(window)
-        , m_withoutSystemMenu(withoutSystemMenu)
+        , m_withoutSystemMenu(spec.titleBar == TitleBar::CloseOnly)
+        , m_taskbarButton(spec.taskbarButton)
     {
         setObjectName(QStringLiteral("kit.showwatch"));
         window.installEventFilter(this);
@@ -353,6 +357,10 @@ protected:
         // icon in the title bar; the native window is told to do without.
         if (m_withoutSystemMenu && handle)
             handle->setFlags(handle->flags() & ~Qt::WindowSystemMenuHint);
+        if (!m_taskbarButton)
+            keepOffTaskbar(&m_window);
+        if (m_window.windowTitle().isEmpty())
+            showEmptyTitle(&m_window);
         if (centrePending) {
             centrePending = false;
             centreOnScreen(&m_window);
@@ -363,13 +371,13 @@ protected:
 private:
     QWidget &m_window;
     bool m_withoutSystemMenu;
+    bool m_taskbarButton;
 };
 
-ShowWatch *showWatch(QWidget &window, bool withoutSystemMenu = false)
+ShowWatch *showWatch(QWidget &window)
 {
-    auto *watch = static_cast<ShowWatch *>(
+    return static_cast<ShowWatch *>(
         window.findChild<QObject *>(QStringLiteral("kit.showwatch"), Qt::FindDirectChildrenOnly));
-    return watch ? watch : new ShowWatch(window, withoutSystemMenu);
 }
 
 Qt::WindowFlags frameFlags(const Window &spec)
@@ -393,8 +401,12 @@ Qt::WindowFlags frameFlags(const Window &spec)
     }
     if (spec.dialogFrame)
         flags |= Qt::MSWindowsFixedSizeDialogHint;
+#ifdef Q_OS_WIN
+    // A tool window has no task-bar button there and stays an independent window; elsewhere
+    // the window state keeps it off (see ShowWatch).
     if (!spec.taskbarButton)
         flags |= Qt::Tool;
+#endif
     return flags;
 }
 
@@ -428,7 +440,7 @@ void prepareWindow(QWidget &window, const Window &spec)
     window.setObjectName(str(spec.name));
     window.setWindowFlags(frameFlags(spec));
     window.setWindowTitle(str(spec.title));
-    ShowWatch *watch = showWatch(window, spec.titleBar == TitleBar::CloseOnly);
+    auto *watch = new ShowWatch(window, spec);
     if (spec.position)
         window.move(*spec.position);
     else

@@ -25,7 +25,9 @@ enum class Unit {
     Twips,    // 1/1440 inch
 };
 
-enum class Kind { Label, Button, CheckBox, RadioButton, GroupBox, Panel, Image, Memo, Line, Shape, PictureBox, Picture, Custom };
+enum class Kind {
+    Label, Button, CheckBox, RadioButton, GroupBox, Panel, Image, Memo, Line, Shape, PictureBox, Picture, Custom
+};
 
 // How a control's text is fitted into its box. The installed substitutes run a little wider
 // than the faces the layouts were drawn with, so a box drawn tight would cut its text off.
@@ -148,7 +150,9 @@ std::function<void(QWidget *)> into(T *&member)
     };
 }
 
-// Names the window and gives it its frame, title, font and placement, without its controls.
+// Names the window and gives it its frame, title and placement, without its controls. At
+// every show a window without a task-bar button is kept off the task bar and an empty title
+// reads empty in the window system.
 void prepareWindow(QWidget &window, const Window &spec);
 
 // Builds the controls of a layout table on `client` (the window itself, or the area under a
@@ -169,7 +173,8 @@ void fitToText(QLabel *label, int right = std::numeric_limits<int>::max());
 // stands exactly behind its text. A word-wrapping label takes the height of its lines.
 void autoSize(QLabel *label);
 
-// Centres the window on its screen the next time it is shown, and only then.
+// Centres a window prepared by prepareWindow on its screen the next time it is shown, and
+// only then.
 void centreWhenShown(QWidget &window);
 
 } // namespace kit

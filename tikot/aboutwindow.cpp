@@ -6,8 +6,7 @@ namespace tikot {
 
 namespace {
 
-using forms::ControlLayout;
-using forms::Kind;
+using kit::Kind;
 
 constexpr QRgb navy = qRgb(0, 0, 128);
 constexpr QRgb green = qRgb(0, 192, 0);
@@ -43,35 +42,31 @@ constexpr int logoTop = 5040;
 forms::FormLayout aboutLayout()
 {
     forms::FormLayout layout;
-    layout.title = u"Něco o...";
-    layout.clientWidth = 4455;
-    layout.clientHeight = 2985;
-    layout.titleBar = forms::TitleBar::Bare;
-    layout.taskbarButton = false;
+    layout.window = {.name = u"Form3", .title = u"Něco o...", .unit = kit::Unit::Twips, .client = {4455, 2985},
+                     .titleBar = kit::TitleBar::Bare, .taskbarButton = false,
+                     .tabOrder = {u"Picture1", u"Command1", u"Command2", u"Picture2"}};
     layout.controls = {
-        {.kind = Kind::PictureBox, .name = u"Picture2", .left = 120, .top = 120, .width = 4215, .height = 615,
+        {.kind = Kind::PictureBox, .name = u"Picture2", .place = {120, 120, 4215, 615},
          .background = navy, .accessibleName = u"TIKOT"},
-        {.kind = Kind::Label, .name = u"Label1", .left = 600, .top = 0, .width = 3015, .height = 615,
+        {.kind = Kind::Label, .name = u"Label1", .place = {600, 0, 3015, 615},
          .text = u"TIKOT", .font = {u"Verdana", 32, true}, .foreground = qRgb(192, 0, 0), .background = navy,
          .align = Qt::AlignHCenter, .parent = u"Picture2"},
-        {.kind = Kind::PictureBox, .name = u"Picture1", .left = 120, .top = 840, .width = 4215, .height = 1575,
+        {.kind = Kind::PictureBox, .name = u"Picture1", .place = {120, 840, 4215, 1575},
          .background = navy, .accessibleName = u"Titulky"},
     };
     for (const Credit &c : credits) {
-        layout.controls.push_back({.kind = Kind::Label, .name = c.name, .left = c.left, .top = c.top, .width = c.width,
-                                 .height = 255, .text = c.text, .font = {u"MS Serif", 13, false},
-                                 .foreground = green, .background = navy, .align = Qt::AlignHCenter,
-                                 .parent = u"Picture1"});
+        layout.controls.push_back({.kind = Kind::Label, .name = c.name, .place = {c.left, c.top, c.width, 255},
+                                   .text = c.text, .font = {u"MS Serif", 13, false}, .foreground = green,
+                                   .background = navy, .align = Qt::AlignHCenter, .parent = u"Picture1"});
     }
-    layout.controls.push_back({.kind = Kind::Picture, .name = u"Image2", .left = 1320, .top = logoTop, .width = 1650,
-                             .height = 525, .parent = u"Picture1", .picture = &distributorLogo,
-                             .accessibleName = u"Logo distributora Fikce"});
-    layout.controls.push_back({.kind = Kind::Button, .name = u"Command1", .left = 960, .top = 2520, .width = 1215,
-                             .height = 375, .text = u"&Znovu"});
-    layout.controls.push_back({.kind = Kind::Button, .name = u"Command2", .left = 2280, .top = 2520, .width = 1095,
-                             .height = 375, .text = u"&Konec"});
+    layout.controls.push_back({.kind = Kind::Picture, .name = u"Image2", .place = {1320, logoTop, 1650, 525},
+                               .parent = u"Picture1", .picture = &distributorLogo,
+                               .accessibleName = u"Logo distributora Fikce"});
+    layout.controls.push_back(
+        {.kind = Kind::Button, .name = u"Command1", .place = {960, 2520, 1215, 375}, .text = u"&Znovu"});
+    layout.controls.push_back(
+        {.kind = Kind::Button, .name = u"Command2", .place = {2280, 2520, 1095, 375}, .text = u"&Konec"});
     layout.timers = {{u"Timer1", 100, false}};
-    layout.tabOrder = {u"Picture1", u"Command1", u"Command2", u"Picture2"};
     layout.cancelButton = u"Command2";
     return layout;
 }

@@ -1,48 +1,42 @@
 #include "tikot/billwindow.h"
 
-#include "tikot/forms/formats.h"
 #include "tikot/forms/program.h"
 #include "tikot/pictures.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
 
 namespace tikot {
 
 namespace {
 
-using forms::ControlLayout;
-using forms::Kind;
+using kit::Kind;
 
-ControlLayout label(const char16_t *name, int left, int top, int width, const char16_t *text,
+kit::Control label(const char16_t *name, int left, int top, int width, const char16_t *text,
                   Qt::Alignment align = Qt::AlignLeft)
 {
-    return {.kind = Kind::Label, .name = name, .left = left, .top = top, .width = width, .height = 255,
+    return {.kind = Kind::Label, .name = name, .place = {left, top, width, 255},
             .text = text, .align = align};
 }
 
-ControlLayout line(const char16_t *name, int x1, int y1, int x2, int y2, int width = 1)
+kit::Control line(const char16_t *name, int x1, int y1, int x2, int y2, int width = 1)
 {
-    return {.kind = Kind::Line, .name = name, .left = x1, .top = y1, .width = x2, .height = y2, .lineWidth = width};
+    return {.kind = Kind::Line, .name = name, .place = {x1, y1, x2, y2}, .lineWidth = width};
 }
 
-ControlLayout frame(const char16_t *name, int left, int top, int width, int height, int lineWidth = 1)
+kit::Control frame(const char16_t *name, int left, int top, int width, int height, int lineWidth = 1)
 {
-    return {.kind = Kind::Shape, .name = name, .left = left, .top = top, .width = width, .height = height,
+    return {.kind = Kind::Shape, .name = name, .place = {left, top, width, height},
             .lineWidth = lineWidth};
 }
 
 forms::FormLayout billLayout()
 {
     forms::FormLayout layout;
-    layout.title = u"Vyúčtování ";
-    layout.clientWidth = 9060;
-    layout.clientHeight = 4905;
-    layout.background = qRgb(128, 255, 255);
-    layout.titleBar = forms::TitleBar::Bare;
-    layout.taskbarButton = true;
+    layout.window = {.name = u"Form2", .title = u"Vyúčtování ", .unit = kit::Unit::Twips, .client = {9060, 4905},
+                     .background = qRgb(128, 255, 255), .titleBar = kit::TitleBar::Bare,
+                     .tabOrder = {u"Command1"}};
     layout.controls = {
-        {.kind = Kind::Button, .name = u"Command1", .left = 240, .top = 4320, .width = 1455, .height = 375,
+        {.kind = Kind::Button, .name = u"Command1", .place = {240, 4320, 1455, 375},
          .text = u"Tak dobře ..."},
         label(u"Label12", 2040, 2880, 1335, u"", Qt::AlignHCenter),
         label(u"Label21", 6960, 2400, 1335, u"", Qt::AlignHCenter),
@@ -61,7 +55,7 @@ forms::FormLayout billLayout()
         label(u"Label10", 2040, 2400, 1335, u"Účtovací období", Qt::AlignHCenter),
         line(u"Line2", 1920, 2760, 5640, 2760),
         frame(u"Shape2", 1920, 2280, 3735, 975),
-        {.kind = Kind::Label, .name = u"Label9", .left = 240, .top = 1800, .width = 6135, .height = 375,
+        {.kind = Kind::Label, .name = u"Label9", .place = {240, 1800, 6135, 375},
          .text = u"VYÚČTOVÁNÍ ZA TELEKOMUNIKAČNÍ SLUŽBY", .font = {u"MS Sans Serif", 16, true}},
         label(u"Label8", 5520, 1200, 3135, u"160 00 Praha 6", Qt::AlignHCenter),
         label(u"Label7", 5520, 960, 3135, u"Vymyšlená 12", Qt::AlignHCenter),
@@ -71,12 +65,11 @@ forms::FormLayout billLayout()
         label(u"Label4", 240, 1440, 1815, u"130 00 Praha 3"),
         label(u"Label3", 240, 1200, 1815, u"Spojovací 1"),
         label(u"Label2", 240, 960, 1815, u"oblast Praha, o.z."),
-        {.kind = Kind::Label, .name = u"Label1", .left = 240, .top = 720, .width = 2175, .height = 255,
+        {.kind = Kind::Label, .name = u"Label1", .place = {240, 720, 2175, 255},
          .text = u"SPT TELECOM, a.s.", .font = {u"MS Sans Serif", 13, true}},
-        {.kind = Kind::Picture, .name = u"Image1", .left = 120, .top = 120, .width = 2400, .height = 570,
+        {.kind = Kind::Picture, .name = u"Image1", .place = {120, 120, 2400, 570},
          .picture = &operatorLogo, .accessibleName = u"Logo SPT TELECOM"},
     };
-    layout.tabOrder = {u"Command1"};
     return layout;
 }
 
@@ -95,10 +88,9 @@ void Form2::bindEvents()
 void Form2::Form_Load()
 {
     // Read anew for each pattern, as the dates of a printed bill would be.
-    const QLocale &locale = program().locale();
-    const QString month = forms::formatDateTime(program().now(), QStringLiteral("mm"), locale);
-    const QString year = forms::formatDateTime(program().now(), QStringLiteral("yyyy"), locale);
-    const QString issued = forms::formatDateTime(program().now(), QStringLiteral("dd.mm.yyyy"), locale);
+    const QString month = program().formatNow(QStringLiteral("mm"));
+    const QString year = program().formatNow(QStringLiteral("yyyy"));
+    const QString issued = program().formatNow(QStringLiteral("dd.mm.yyyy"));
     setText(u"Label13", issued);
     setText(u"Label21", issued);
     setText(u"Label12", month + u'/' + year);

@@ -13,8 +13,7 @@ namespace tikot {
 
 namespace {
 
-using forms::ControlLayout;
-using forms::Kind;
+using kit::Kind;
 
 constexpr QRgb navy = qRgb(0, 0, 128);
 constexpr QRgb darkGreen = qRgb(0, 128, 0);
@@ -23,88 +22,87 @@ constexpr QRgb lightGrey = qRgb(192, 192, 192);
 constexpr QRgb black = qRgb(0, 0, 0);
 
 // "Times New Roman" 9.75 pt and 20.25 pt at 96 dpi.
-constexpr forms::LayoutFont smallFont{u"Times New Roman", 13, false};
-constexpr forms::LayoutFont largeFont{u"Times New Roman", 27, false};
-constexpr forms::LayoutFont largeBold{u"Times New Roman", 27, true};
+constexpr kit::Font smallFont{u"Times New Roman", 13, false};
+constexpr kit::Font largeFont{u"Times New Roman", 27, false};
+constexpr kit::Font largeBold{u"Times New Roman", 27, true};
 
-ControlLayout line(const char16_t *name, int x1, int y1, int x2, int y2, int width = 1)
+kit::Control line(const char16_t *name, int x1, int y1, int x2, int y2, int width = 1)
 {
-    return {.kind = Kind::Line, .name = name, .left = x1, .top = y1, .width = x2, .height = y2, .lineWidth = width};
+    return {.kind = Kind::Line, .name = name, .place = {x1, y1, x2, y2}, .lineWidth = width};
 }
 
-ControlLayout counter(const char16_t *name, int left, const char16_t *hint)
+kit::Control counter(const char16_t *name, int left, const char16_t *hint)
 {
-    return {.kind = Kind::Label, .name = name, .left = left, .top = 1440, .width = 495, .height = 375,
+    return {.kind = Kind::Label, .name = name, .place = {left, 1440, 495, 375},
             .text = u"0", .font = largeBold, .foreground = red, .background = lightGrey,
             .align = Qt::AlignRight, .hint = hint};
 }
 
-ControlLayout hidden(const char16_t *name, int left, int top, int width, const char16_t *text)
+kit::Control hidden(const char16_t *name, int left, int top, int width, const char16_t *text)
 {
-    return {.kind = Kind::Label, .name = name, .left = left, .top = top, .width = width, .height = 255,
+    return {.kind = Kind::Label, .name = name, .place = {left, top, width, 255},
             .text = text, .visible = false};
 }
 
 forms::FormLayout meterLayout()
 {
     forms::FormLayout layout;
-    layout.title = u"";
-    layout.clientWidth = 6735;
-    layout.clientHeight = 3240;
-    layout.titleBar = forms::TitleBar::NoMaximize;
+    layout.window = {.name = u"Form1", .unit = kit::Unit::Twips, .client = {6735, 3240},
+                     .titleBar = kit::TitleBar::MinimizeAndClose,
+                     .tabOrder = {u"Command1", u"Command3", u"Check1", u"Check2"}};
     // In creation order, so that later controls lie above earlier ones.
     layout.controls = {
-        {.kind = Kind::CheckBox, .name = u"Check2", .left = 6120, .top = 750, .width = 255, .height = 195,
+        {.kind = Kind::CheckBox, .name = u"Check2", .place = {6120, 750, 255, 195},
          .value = 1, .accessibleName = u"Po stopnutí zobrazit vyúčtování"},
-        {.kind = Kind::CheckBox, .name = u"Check1", .left = 2520, .top = 750, .width = 255, .height = 195,
+        {.kind = Kind::CheckBox, .name = u"Check1", .place = {2520, 750, 255, 195},
          .foreground = black, .background = lightGrey, .value = 0, .accessibleName = u"Po startu minimalizovat"},
-        {.kind = Kind::Button, .name = u"Command3", .left = 3000, .top = 2640, .width = 1575, .height = 375,
+        {.kind = Kind::Button, .name = u"Command3", .place = {3000, 2640, 1575, 375},
          .text = u"Stop && Konec", .hint = u"Ukončí program a zobrazí vyúčtování"},
-        {.kind = Kind::Button, .name = u"Command1", .left = 2160, .top = 2640, .width = 855, .height = 375,
+        {.kind = Kind::Button, .name = u"Command1", .place = {2160, 2640, 855, 375},
          .text = u"Start", .hint = u"Spustí program"},
         line(u"Line8", 5880, 600, 5880, 1080),
         line(u"Line3", 3000, 600, 3000, 1080, 2),
-        {.kind = Kind::Label, .name = u"Label19", .left = 3120, .top = 720, .width = 2655, .height = 255,
+        {.kind = Kind::Label, .name = u"Label19", .place = {3120, 720, 2655, 255},
          .text = u"Po stopnutí zobrazit vyúčtování :", .font = smallFont, .align = Qt::AlignHCenter},
         hidden(u"Label18", 6240, 2520, 375, u"0"),
-        {.kind = Kind::Label, .name = u"Label17", .left = 240, .top = 720, .width = 1935, .height = 255,
+        {.kind = Kind::Label, .name = u"Label17", .place = {240, 720, 1935, 255},
          .text = u"Po startu minimalizovat:", .font = smallFont, .foreground = navy, .align = Qt::AlignHCenter},
         hidden(u"Label16", 5040, 2520, 855, u"0"),
         line(u"Line7", 2040, 120, 2040, 600),
         line(u"Line6", 4200, 120, 4200, 600),
-        {.kind = Kind::Label, .name = u"Label22", .left = 3480, .top = 240, .width = 615, .height = 255,
+        {.kind = Kind::Label, .name = u"Label22", .place = {3480, 240, 615, 255},
          .text = u"Provoz:", .font = smallFont, .foreground = navy},
         line(u"Line5", 3360, 135, 3360, 600, 2),
-        {.kind = Kind::Label, .name = u"Label21", .left = 4320, .top = 3120, .width = 975, .height = 255,
+        {.kind = Kind::Label, .name = u"Label21", .place = {4320, 3120, 975, 255},
          .text = u"", .font = smallFont, .align = Qt::AlignHCenter, .visible = false},
         line(u"Line4", 2280, 600, 2280, 1080),
         line(u"Line2", 960, 120, 960, 600),
         line(u"Line1", 120, 600, 6600, 600, 2),
-        {.kind = Kind::Label, .name = u"Label15", .left = 960, .top = 1920, .width = 2295, .height = 375,
+        {.kind = Kind::Label, .name = u"Label15", .place = {960, 1920, 2295, 375},
          .text = u"Cena hovoru:", .font = largeFont, .foreground = darkGreen, .background = lightGrey},
-        {.kind = Kind::Shape, .name = u"Shape1", .left = 120, .top = 120, .width = 6495, .height = 975,
+        {.kind = Kind::Shape, .name = u"Shape1", .place = {120, 120, 6495, 975},
          .lineWidth = 2},
-        {.kind = Kind::Label, .name = u"Label14", .left = 4320, .top = 240, .width = 2175, .height = 255,
+        {.kind = Kind::Label, .name = u"Label14", .place = {4320, 240, 2175, 255},
          .text = u"Klepněte na Start", .font = smallFont, .align = Qt::AlignHCenter},
         hidden(u"Label13", 120, 2640, 615, u"0"),
         hidden(u"Label20", 6240, 2280, 375, u"0"),
-        {.kind = Kind::Label, .name = u"Label12", .left = 5040, .top = 1920, .width = 495, .height = 375,
+        {.kind = Kind::Label, .name = u"Label12", .place = {5040, 1920, 495, 375},
          .text = u"Kč", .font = largeFont, .foreground = navy},
-        {.kind = Kind::Label, .name = u"Label11", .left = 2160, .top = 240, .width = 1095, .height = 255,
+        {.kind = Kind::Label, .name = u"Label11", .place = {2160, 240, 1095, 255},
          .text = u"", .font = smallFont, .align = Qt::AlignHCenter},
-        {.kind = Kind::Label, .name = u"Label10", .left = 1080, .top = 240, .width = 855, .height = 255,
+        {.kind = Kind::Label, .name = u"Label10", .place = {1080, 240, 855, 255},
          .text = u"", .font = smallFont, .align = Qt::AlignHCenter},
-        {.kind = Kind::Label, .name = u"Label9", .left = 240, .top = 240, .width = 615, .height = 255,
+        {.kind = Kind::Label, .name = u"Label9", .place = {240, 240, 615, 255},
          .text = u"Datum:", .font = smallFont, .foreground = navy},
-        {.kind = Kind::Label, .name = u"Label8", .left = 5040, .top = 1440, .width = 735, .height = 375,
+        {.kind = Kind::Label, .name = u"Label8", .place = {5040, 1440, 735, 375},
          .text = u"/hod", .font = largeFont, .foreground = navy},
-        {.kind = Kind::Label, .name = u"Label7", .left = 840, .top = 1440, .width = 2415, .height = 375,
+        {.kind = Kind::Label, .name = u"Label7", .place = {840, 1440, 2415, 375},
          .text = u"Délka hovoru:", .font = largeFont, .foreground = darkGreen},
-        {.kind = Kind::Label, .name = u"Label6", .left = 3720, .top = 1440, .width = 135, .height = 375,
+        {.kind = Kind::Label, .name = u"Label6", .place = {3720, 1440, 135, 375},
          .text = u":", .font = largeBold},
-        {.kind = Kind::Label, .name = u"Label5", .left = 4320, .top = 1440, .width = 135, .height = 375,
+        {.kind = Kind::Label, .name = u"Label5", .place = {4320, 1440, 135, 375},
          .text = u":", .font = largeBold},
-        {.kind = Kind::Label, .name = u"Label4", .left = 3720, .top = 1920, .width = 1215, .height = 375,
+        {.kind = Kind::Label, .name = u"Label4", .place = {3720, 1920, 1215, 375},
          .text = u"0", .font = largeBold, .foreground = red, .align = Qt::AlignRight,
          .hint = u"Cena provolaných tikotů"},
         counter(u"Label3", 3240, u"Doba přístupu v hodinách"),
@@ -121,7 +119,6 @@ forms::FormLayout meterLayout()
         {u"mnustop", u"S&top "},
         {u"mnuabout", u"Něco &o..."},
     };
-    layout.tabOrder = {u"Command1", u"Command3", u"Check1", u"Check2"};
     return layout;
 }
 
@@ -170,9 +167,8 @@ void Form1::setNumber(QStringView label, double value)
 
 void Form1::Form_Load()
 {
-    const QLocale &locale = program().locale();
-    setText(u"Label10", forms::formatDateTime(program().now(), QStringLiteral("d.m.yyyy"), locale));
-    setText(u"Label11", forms::formatDateTime(program().now(), QStringLiteral("dddd"), locale));
+    setText(u"Label10", program().formatNow(QStringLiteral("d.m.yyyy")));
+    setText(u"Label11", program().formatNow(QStringLiteral("dddd")));
 }
 
 void Form1::Start()
@@ -273,7 +269,7 @@ void Form1::Timer3_Timer()
 
 void Form1::Timer4_Timer()
 {
-    setText(u"Label13", forms::formatDateTime(program().now(), QStringLiteral("h"), program().locale()));
+    setText(u"Label13", program().formatNow(QStringLiteral("h")));
 }
 
 void Form1::Timer8_Timer()

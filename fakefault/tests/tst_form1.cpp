@@ -3,6 +3,8 @@
 
 #include "kit/application.h"
 #include "kit/look.h"
+#include "tests/support/controls.h"
+#include "tests/support/messages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,16 +18,11 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 
 using fakefault::TForm1;
 
 namespace {
-struct Message
-{
-    QString caption;
-    QString text;
-};
-
 const QString closingMessage = QStringLiteral("This perfect shock was be created by Bobo!");
 
 // The generator's walk worked out independently: the state after each draw.
@@ -53,7 +50,11 @@ bool windowSystemClose(QWidget &window)
     QCoreApplication::sendEvent(window.windowHandle(), &request);
     return request.isAccepted();
 }
+// How a close request reaches the window.
+enum class ClosePath { WindowSystem, NativeWindow, Widget, EnlargedWindowSystem };
 } // namespace
+
+Q_DECLARE_METATYPE(ClosePath)
 
 class TestForm1 : public QObject
 {
@@ -88,8 +89,7 @@ private slots:
 
 private:
     void showActive(TForm1 &form);
-    QList<Message> messages;
-    std::function<void()> duringMessage;
+    std::optional<support::MessageRecorder> m_messages;
 };
 
 void TestForm1::initTestCase()
@@ -100,18 +100,12 @@ void TestForm1::initTestCase()
 
 void TestForm1::init()
 {
-    messages.clear();
-    duringMessage = nullptr;
-    kit::setMessagePresenter([this](kit::MessageKind, const QString &caption, const QString &text) {
-        messages.append({caption, text});
-        if (duringMessage)
-            duringMessage();
-    });
+    m_messages.emplace();
 }
 
 void TestForm1::cleanup()
 {
-    kit::setMessagePresenter({});
+    m_messages.reset();
 }
 
 void TestForm1::showActive(TForm1 &form)
@@ -144,8 +138,7 @@ void TestForm1::layoutAtStart()
 
     TForm1 form(96);
     showActive(form);
-    QWidget *control = form.findChild<QWidget *>(name);
-    QVERIFY(control);
+    QWidget *control = support::control<QWidget>(form, name);
     QCOMPARE(control->geometry(), geometry);
     if (auto *label = qobject_cast<QLabel *>(control); label && !text.isEmpty()) {
         QCOMPARE(label->text(), text);
@@ -186,10 +179,10 @@ void TestForm1::windowAtStart()
     QCOMPARE(outer.left(), screen.left() + (screen.width() - outer.width()) / 2);
     QCOMPARE(outer.top(), screen.top() + (screen.height() - outer.height()) / 2);
 
-    QCOMPARE(QApplication::focusWidget(), form.findChild<QWidget *>(QStringLiteral("Button1")));
+    QCOMPARE(QApplication::focusWidget(), support::control<QWidget>(form, "Button1"));
 
     // The memo lies below the client area until the window grows.
-    const auto *memo = form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    const auto *memo = support::control<QPlainTextEdit>(form, "Memo1");
     QVERIFY(memo->geometry().top() >= form.height());
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(!memo->isReadOnly());
@@ -201,7 +194,7 @@ void TestForm1::windowAtStart()
 void TestForm1::memoTextByteForByte()
 {
     TForm1 form(96);
-    const auto *memo = form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    const auto *memo = support::control<QPlainTextEdit>(form, "Memo1");
     const QByteArray expected = "Aplikace poru\xc5\xa1ila obecnou ochranu v modulu \n"
                                 "KERNEL32.DLL. na adrese 3485:9874.\n"
                                 "AX:BX 73A5:495B\n"
@@ -226,7 +219,7 @@ void TestForm1::firstThreeClicks()
     TForm1 form(96);
     showActive(form);
     if (enlargedFirst)
-        QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
+        QTest::mouseClick(support::control<QPushButton>(form, "Button2"), Qt::LeftButton);
 
     const QList<int> lefts{0, 253, 80};
     QList<int> tops{2, 13, 45};
@@ -237,7 +230,7 @@ void TestForm1::firstThreeClicks()
             tops[i] = draw(seeds[2 * i + 1], form.height() - 25);
     }
 
-    auto *button1 = form.findChild<QPushButton *>(QStringLiteral("Button1"));
+    auto *button1 = support::control<QPushButton>(form, "Button1");
     for (int i = 0; i < 3; ++i) {
         QTest::mouseClick(button1, Qt::LeftButton);
         QCOMPARE(button1->pos(), QPoint(lefts[i], tops[i]));
@@ -260,9 +253,9 @@ void TestForm1::jumpStaysInsideClientArea()
     TForm1 form(96);
     showActive(form);
     if (enlargedFirst)
-        form.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+        support::control<QPushButton>(form, "Button2")->click();
 
-    auto *button1 = form.findChild<QPushButton *>(QStringLiteral("Button1"));
+    auto *button1 = support::control<QPushButton>(form, "Button1");
     QRect reached;
     for (int i = 0; i < 3000; ++i) {
         button1->click();
@@ -273,7 +266,7 @@ void TestForm1::jumpStaysInsideClientArea()
     // Over many clicks the button roams the whole client area, corner to corner; a draw
     // never reaches its range, so the last column and row of pixels stay free.
     QCOMPARE(reached, form.rect().adjusted(0, 0, -1, -1));
-    QVERIFY(messages.isEmpty());
+    QVERIFY(m_messages->isEmpty());
 }
 
 void TestForm1::keyboard_data()
@@ -307,12 +300,12 @@ void TestForm1::keyboard()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
 
     // An access key presses the button visibly first: the click follows a moment later.
-    QTRY_COMPARE(form.findChild<QPushButton *>(QStringLiteral("Button1"))->pos(), button1At);
+    QTRY_COMPARE(support::control<QPushButton>(form, "Button1")->pos(), button1At);
     QTRY_COMPARE(form.frameGeometry().height() == 231, enlarged);
     if (!enlarged)
         QCOMPARE(form.frameGeometry(), outerBefore);
     QVERIFY(form.isVisible());
-    QVERIFY(messages.isEmpty());
+    QVERIFY(m_messages->isEmpty());
 }
 
 void TestForm1::tabCyclesThroughThree_data()
@@ -340,8 +333,8 @@ void TestForm1::tabCyclesThroughThree()
     TForm1 form(96);
     showActive(form);
     if (enlarged) {
-        form.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
-        form.findChild<QPushButton *>(QStringLiteral("Button1"))->setFocus();
+        support::control<QPushButton>(form, "Button2")->click();
+        support::control<QPushButton>(form, "Button1")->setFocus();
     }
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Button1"));
 
@@ -354,7 +347,7 @@ void TestForm1::tabCyclesThroughThree()
         seen << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(seen, visited);
-    QCOMPARE(form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText(), TForm1::memoText());
+    QCOMPARE(support::control<QPlainTextEdit>(form, "Memo1")->toPlainText(), TForm1::memoText());
 }
 
 void TestForm1::enlargedWindowStaysWhereItWas()
@@ -364,7 +357,7 @@ void TestForm1::enlargedWindowStaysWhereItWas()
     TForm1 form(96);
     showActive(form);
     const QRect before = form.frameGeometry();
-    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
+    QTest::mouseClick(support::control<QPushButton>(form, "Button2"), Qt::LeftButton);
 
     QWidget other;
     other.show();
@@ -383,7 +376,7 @@ void TestForm1::detailsTwice()
 {
     TForm1 form(96);
     showActive(form);
-    auto *button2 = form.findChild<QPushButton *>(QStringLiteral("Button2"));
+    auto *button2 = support::control<QPushButton>(form, "Button2");
     const QRect before = form.frameGeometry();
     const int frameHeight = before.height() - form.height();
 
@@ -398,53 +391,53 @@ void TestForm1::detailsTwice()
         QCOMPARE(button2->text(), QStringLiteral("&Detaily>>"));
     }
     // The register dump has come into view.
-    const auto *memo = form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    const auto *memo = support::control<QPlainTextEdit>(form, "Memo1");
     QVERIFY(form.rect().contains(memo->geometry()));
 }
 
 void TestForm1::closePaths_data()
 {
-    QTest::addColumn<int>("path");
-    QTest::newRow("window system: close box, system menu, Alt+F4, task bar") << 0;
-    QTest::newRow("QWindow::close") << 1;
-    QTest::newRow("QWidget::close") << 2;
-    QTest::newRow("enlarged, window system") << 3;
+    QTest::addColumn<ClosePath>("path");
+    QTest::newRow("window system: close box, system menu, Alt+F4, task bar") << ClosePath::WindowSystem;
+    QTest::newRow("QWindow::close") << ClosePath::NativeWindow;
+    QTest::newRow("QWidget::close") << ClosePath::Widget;
+    QTest::newRow("enlarged, window system") << ClosePath::EnlargedWindowSystem;
 }
 
 void TestForm1::closePaths()
 {
-    QFETCH(int, path);
+    QFETCH(ClosePath, path);
 
     TForm1 form(96);
     showActive(form);
     bool visibleDuringMessage = false;
-    duringMessage = [&] { visibleDuringMessage = form.isVisible(); };
+    m_messages->duringMessage = [&] { visibleDuringMessage = form.isVisible(); };
 
     switch (path) {
-    case 0:
+    case ClosePath::WindowSystem:
         QVERIFY(windowSystemClose(form));
         break;
-    case 1:
+    case ClosePath::NativeWindow:
         QVERIFY(form.windowHandle()->close());
         break;
-    case 2:
+    case ClosePath::Widget:
         QVERIFY(form.close());
         break;
-    case 3:
-        form.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+    case ClosePath::EnlargedWindowSystem:
+        support::control<QPushButton>(form, "Button2")->click();
         QVERIFY(windowSystemClose(form));
         break;
     }
 
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages[0].text, closingMessage);
-    QCOMPARE(messages[0].caption, QString(QChar(0x00A0)));
+    QCOMPARE(m_messages->size(), 1);
+    QCOMPARE(m_messages->at(0).text, closingMessage);
+    QCOMPARE(m_messages->at(0).caption, QString(QChar(0x00A0)));
     QVERIFY(visibleDuringMessage);
     QVERIFY(!form.isVisible());
 
     // A window already closed asks nothing again.
     form.close();
-    QCOMPARE(messages.size(), 1);
+    QCOMPARE(m_messages->size(), 1);
 }
 
 void TestForm1::closeRequestWhileMessageOpen()
@@ -453,7 +446,7 @@ void TestForm1::closeRequestWhileMessageOpen()
     showActive(form);
     bool stillOpen = false;
     bool nested = false;
-    duringMessage = [&] {
+    m_messages->duringMessage = [&] {
         if (nested)
             return;
         nested = true;
@@ -467,7 +460,7 @@ void TestForm1::closeRequestWhileMessageOpen()
 
     QVERIFY(windowSystemClose(form));
     QVERIFY(stillOpen);
-    QCOMPARE(messages.size(), 1);
+    QCOMPARE(m_messages->size(), 1);
     QVERIFY(!form.isVisible());
 }
 
@@ -484,8 +477,8 @@ void TestForm1::programEndsAfterClosingMessage()
     });
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!timedOut);
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages[0].text, closingMessage);
+    QCOMPARE(m_messages->size(), 1);
+    QCOMPARE(m_messages->at(0).text, closingMessage);
 }
 
 void TestForm1::scalesWithScreenDpi()
@@ -500,9 +493,9 @@ void TestForm1::scalesWithScreenDpi()
     showActive(form);
     QCOMPARE(form.font().pixelSize(), 17);
     QCOMPARE(form.size(), QSize(scale(369), scale(93)));
-    auto *button1 = form.findChild<QPushButton *>(QStringLiteral("Button1"));
+    auto *button1 = support::control<QPushButton>(form, "Button1");
     QCOMPARE(button1->geometry(), QRect(QPoint(scale(287), scale(16)), QPoint(scale(362) - 1, scale(41) - 1)));
-    QCOMPARE(form.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->font().pixelSize(), scale(11));
+    QCOMPARE(support::control<QPlainTextEdit>(form, "Memo1")->font().pixelSize(), scale(11));
 
     for (int i = 0; i < 200; ++i) {
         button1->click();
@@ -537,7 +530,7 @@ void TestForm1::stopIcon()
     QCOMPARE(at(3.8, 3.8).alpha(), 0);                  // and none upper left
 
     TForm1 form(96);
-    const auto *image1 = form.findChild<QLabel *>(QStringLiteral("Image1"));
+    const auto *image1 = support::control<QLabel>(form, "Image1");
     const QPixmap shown = image1->pixmap();
     QCOMPARE(shown.deviceIndependentSize().toSize(), QSize(32, 32));
     QCOMPARE(image1->alignment(), Qt::AlignLeft | Qt::AlignTop);

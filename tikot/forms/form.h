@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "kit/layout.h"
+
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -10,7 +11,6 @@
 
 class QAction;
 class QMenuBar;
-class QPixmap;
 
 namespace kit {
 class Timer;
@@ -19,45 +19,6 @@ class Timer;
 namespace forms {
 
 class Program;
-
-// The kinds of controls a window layout is made of.
-enum class Kind { Label, Button, CheckBox, Line, Shape, PictureBox, Picture };
-
-// A layout font: family as the layout names it and the pixel height at 96 dpi (9.75 pt
-// is 13 px, 20.25 pt is 27 px). An empty family means the default user-interface font.
-struct LayoutFont
-{
-    const char16_t *family = nullptr;
-    int pixelHeight = 0;
-    bool bold = false;
-};
-
-// One row of a layout table. Positions are twips from the top left corner of the client
-// area, or of the inside of the picture box named in `parent`. For a line, left/top and
-// width/height hold the two end points (x1, y1) and (x2, y2).
-struct ControlLayout
-{
-    Kind kind = Kind::Label;
-    const char16_t *name = u"";
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    const char16_t *text = u"";
-    LayoutFont font = {};
-    QRgb foreground = 0; // 0: the system's text colour
-    QRgb background = 0; // 0: transparent over the window (labels) or the system face
-    Qt::Alignment align = Qt::AlignLeft;
-    bool visible = true;
-    int lineWidth = 1;
-    int value = 0; // check box: 0 unchecked, 1 checked, 2 greyed
-    const char16_t *parent = nullptr;
-    QPixmap (*picture)() = nullptr;
-    // For a control that shows no text of its own (check box without caption, picture,
-    // line): what assistive technology announces.
-    const char16_t *accessibleName = nullptr;
-    const char16_t *hint = nullptr; // tool tip
-};
 
 struct TimerLayout
 {
@@ -73,23 +34,14 @@ struct MenuItemLayout
     const char16_t *text;
 };
 
-enum class TitleBar {
-    NoMaximize, // system menu, minimise and close, but no maximise button
-    Bare,       // a title and nothing else: no system menu and no buttons
-};
-
+// A window of the forms run time: the window and its controls as the layer builds them (in
+// twips), and what only forms have: timers, a menu bar and a cancel button.
 struct FormLayout
 {
-    const char16_t *title = u"";
-    int clientWidth = 0;  // twips
-    int clientHeight = 0; // twips
-    QRgb background = 0;  // 0: the system's 3-D face colour
-    TitleBar titleBar = TitleBar::NoMaximize;
-    bool taskbarButton = true;
-    std::vector<ControlLayout> controls;
+    kit::Window window;
+    std::vector<kit::Control> controls;
     std::vector<TimerLayout> timers; // enabled at load in this order
     std::vector<MenuItemLayout> menu;
-    std::vector<const char16_t *> tabOrder; // the first one has the focus at open
     const char16_t *cancelButton = nullptr; // clicked by Esc
 };
 
@@ -106,7 +58,7 @@ public:
 
     Program &program() const { return m_program; }
     bool isLoaded() const { return m_loaded; }
-    bool hasTaskbarButton() const { return m_layout.taskbarButton; }
+    bool hasTaskbarButton() const { return m_layout.window.taskbarButton; }
 
     // Loads the window when it is not loaded (its Form_Load has run when this returns)
     // and shows it. An open window keeps its state; it is only brought to the front.
@@ -127,7 +79,8 @@ public:
     void minimize();
     void setTitle(const QString &title);
 
-    // The controls by their layout names, for the window's handlers and for tests.
+    // The controls by their layout names, for the window's handlers and for tests. A name
+    // the layout does not hold ends the program, naming the window and the name.
     QWidget *control(QStringView name) const;
     template<typename T>
     T *controlAs(QStringView name) const
@@ -166,7 +119,7 @@ private:
     FormLayout m_layout;
     QWidget *m_client = nullptr;
     QMenuBar *m_menuBar = nullptr;
-    QHash<QString, QWidget *> m_controls;
+    kit::Controls m_controls;
     QHash<QString, int> m_tops;
     QHash<QString, QAction *> m_menuItems;
     QHash<QString, kit::Timer *> m_timerByName;

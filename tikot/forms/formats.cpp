@@ -1,50 +1,8 @@
 #include "tikot/forms/formats.h"
 
-#include <QDateTime>
 #include <QLocale>
 
 namespace forms {
-
-namespace {
-int runLength(const QString &pattern, qsizetype at)
-{
-    int length = 1;
-    while (at + length < pattern.size() && pattern.at(at + length) == pattern.at(at))
-        ++length;
-    return length;
-}
-
-QString twoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-} // namespace
-
-QString formatDateTime(const QDateTime &value, const QString &pattern, const QLocale &locale)
-{
-    const QDate date = value.date();
-    const QTime time = value.time();
-    QString result;
-    for (qsizetype i = 0; i < pattern.size();) {
-        const QChar c = pattern.at(i);
-        const int length = runLength(pattern, i);
-        if (c == u'd' && length >= 4) {
-            result += locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
-        } else if (c == u'd') {
-            result += length == 2 ? twoDigits(date.day()) : QString::number(date.day());
-        } else if (c == u'm') {
-            result += length == 2 ? twoDigits(date.month()) : QString::number(date.month());
-        } else if (c == u'y') {
-            result += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
-        } else if (c == u'h') {
-            result += length == 2 ? twoDigits(time.hour()) : QString::number(time.hour());
-        } else {
-            result += pattern.mid(i, length);
-        }
-        i += length;
-    }
-    return result;
-}
 
 QString numberToText(double value, const QLocale &locale)
 {

@@ -13,6 +13,7 @@ Program::Program(kit::Clock &clock, const QLocale &locale)
     : m_clock(clock)
     , m_scheduler(clock)
     , m_locale(locale)
+    , m_dateNames(kit::DateNames::fromLocale(locale))
     , m_endAction([] { QCoreApplication::exit(0); })
 {
 }
@@ -22,6 +23,11 @@ Program::~Program() = default;
 QDateTime Program::now() const
 {
     return m_clock.currentDateTime();
+}
+
+QString Program::formatNow(const QString &pattern) const
+{
+    return kit::formatDateTokens(pattern, now(), m_dateNames);
 }
 
 void Program::remove(Form *form)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/datetokens.h"
 #include "kit/scheduler.h"
 
 #include <QLocale>
@@ -30,6 +31,9 @@ public:
     kit::Clock &clock() const { return m_clock; }
     kit::Scheduler &scheduler() { return m_scheduler; }
     const QLocale &locale() const { return m_locale; }
+    // The present moment in the date token language of kit/datetokens.h, with the weekday
+    // names of the user's language ("d.m.yyyy", "dddd", "h").
+    QString formatNow(const QString &pattern) const;
     // Today's date and the time of day, read anew at every call.
     QDateTime now() const;
 
@@ -51,6 +55,7 @@ private:
     kit::Clock &m_clock;
     kit::Scheduler m_scheduler;
     QLocale m_locale;
+    kit::DateNames m_dateNames;
     std::vector<Form *> m_forms;
     std::function<void()> m_endAction;
     bool m_ended = false;

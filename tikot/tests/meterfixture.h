@@ -4,21 +4,15 @@
 #include "tikot/billwindow.h"
 #include "tikot/forms/program.h"
 #include "kit/clock.h"
+#include "tests/support/locales.h"
 #include "tikot/meterwindow.h"
 
 #include <QLocale>
 #include <QPushButton>
 #include <QtTest>
 
-inline QLocale czech()
-{
-    return QLocale(QLocale::Czech, QLocale::CzechRepublic);
-}
-
-inline QLocale english()
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
+using support::czech;
+using support::english;
 
 // One run of the meter on a simulated clock. Times are milliseconds since the window
 // loaded; the meter's own timers tick on whole seconds after the load.

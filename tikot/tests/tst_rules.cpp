@@ -1,5 +1,7 @@
 #include "tikot/charging.h"
 #include "tikot/forms/formats.h"
+#include "kit/datetokens.h"
+#include "tests/support/locales.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -22,15 +24,8 @@ private slots:
     void tariffByHour();
 };
 
-static QLocale czech()
-{
-    return QLocale(QLocale::Czech, QLocale::CzechRepublic);
-}
-
-static QLocale english()
-{
-    return QLocale(QLocale::English, QLocale::UnitedStates);
-}
+using support::czech;
+using support::english;
 
 void TestRules::numberToText_data()
 {
@@ -131,7 +126,7 @@ void TestRules::datePatterns()
     QFETCH(QString, pattern);
     QFETCH(QLocale, locale);
     QFETCH(QString, text);
-    QCOMPARE(forms::formatDateTime(when, pattern, locale), text);
+    QCOMPARE(kit::formatDateTokens(pattern, when, kit::DateNames::fromLocale(locale)), text);
 }
 
 void TestRules::tariffByHour_data()
