@@ -9,7 +9,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QTime>
 
@@ -107,19 +106,12 @@ void TForm1::fitTimeFont()
     // size is chosen per format, not per tick, so the digits never jump as time passes.
     if (timeFontPixels <= 0)
         return;
-    constexpr int smallestPx = 12;
     QFont font = Label1->font();
     font.setPixelSize(timeFontPixels);
-    auto widest = [this](const QFont &candidate) {
-        const QFontMetrics metrics(candidate);
-        int widestText = 0;
-        for (int hour = 0; hour < 24; ++hour)
-            widestText = std::max(widestText, metrics.horizontalAdvance(timeText(QTime(hour, 0, 0), regional)));
-        return widestText;
-    };
-    while (Label1->x() + widest(font) > width() && font.pixelSize() > smallestPx)
-        font.setPixelSize(font.pixelSize() - 1);
-    Label1->setFont(font);
+    QStringList times;
+    for (int hour = 0; hour < 24; ++hour)
+        times << timeText(QTime(hour, 0, 0), regional);
+    Label1->setFont(kit::largestFittingFont(font, times, width() - Label1->x(), 12));
     kit::autoSize(Label1);
 }
 
@@ -128,15 +120,8 @@ void TForm1::keepDiskTextsInside()
     // The disk texts grow with the figures, and today's drives have six- and seven-digit
     // megabyte counts that would run past the window's edge at the design size. Both texts
     // step down together to the largest size at which neither is cut off.
-    constexpr int smallestPx = 9;
-    QFont font = Label3->font();
-    auto overflows = [this, &font] {
-        const QFontMetrics metrics(font);
-        return Label3->x() + metrics.horizontalAdvance(Label3->text()) > width()
-            || Label4->x() + metrics.horizontalAdvance(Label4->text()) > width();
-    };
-    while (overflows() && font.pixelSize() > smallestPx)
-        font.setPixelSize(font.pixelSize() - 1);
+    const int room = width() - std::max(Label3->x(), Label4->x());
+    const QFont font = kit::largestFittingFont(Label3->font(), {Label3->text(), Label4->text()}, room, 9);
     if (font == Label3->font())
         return;
     for (QLabel *label : {Label3, Label4}) {

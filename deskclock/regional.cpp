@@ -14,49 +14,6 @@ bool isQuote(QChar c)
     return c == QLatin1Char('"') || c == QLatin1Char('\'');
 }
 
-// Length of the run of letter `letter` (either case) starting at `from`.
-qsizetype runLength(const QString &text, qsizetype from, char16_t letter)
-{
-    qsizetype end = from;
-    while (end < text.size() && text.at(end).toLower() == QChar(letter))
-        ++end;
-    return end - from;
-}
-
-// Copies quoted text without its quotes; returns the index after the closing quote
-// (or the end, when the quote is never closed).
-qsizetype appendQuoted(const QString &format, qsizetype open, QString &out)
-{
-    const QChar quote = format.at(open);
-    qsizetype i = open + 1;
-    while (i < format.size() && format.at(i) != quote)
-        out += format.at(i++);
-    return i < format.size() ? i + 1 : i;
-}
-
-QString twoDigits(int value)
-{
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
-bool startsWithMarker(const QString &format, qsizetype at)
-{
-    return QStringView(format).sliced(at).startsWith(u"AMPM", Qt::CaseInsensitive);
-}
-
-bool holdsMarker(const QString &format)
-{
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        if (isQuote(format.at(i))) {
-            QString ignored;
-            i = appendQuoted(format, i, ignored) - 1;
-        } else if (startsWithMarker(format, i)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // --- Reading Qt's locale patterns -------------------------------------------------------
 // Qt's patterns use H/HH (24-hour), h/hh (12-hour when an AM/PM marker is present),
 // mm, ss, AP/ap/A/a for the marker, t for the time zone, d/M/y for dates and single
@@ -169,12 +126,12 @@ void readTimeSettings(const QLocale &locale, RegionalSettings &settings)
     if (separator.isNull())
         separator = separatorAfterHour(splitQtPattern(locale.timeFormat(QLocale::ShortFormat)));
     if (!separator.isNull())
-        settings.timeSeparator = separator;
+        settings.names.timeSeparator = separator;
 
     if (!locale.amText().isEmpty())
-        settings.morningString = locale.amText();
+        settings.names.morning = locale.amText();
     if (!locale.pmText().isEmpty())
-        settings.afternoonString = locale.pmText();
+        settings.names.afternoon = locale.pmText();
 }
 
 void readDateSettings(const QLocale &locale, RegionalSettings &settings)
@@ -194,7 +151,7 @@ void readDateSettings(const QLocale &locale, RegionalSettings &settings)
     if (!hasField)
         return;
     if (!separator.isNull())
-        settings.dateNames.dateSeparator = separator;
+        settings.names.dateSeparator = separator;
 
     // Qt's fields map onto the same letters (its month is M, ours m); literal text is quoted
     // unless it is plain punctuation that stands for itself in our language too.
@@ -212,7 +169,7 @@ void readDateSettings(const QLocale &locale, RegionalSettings &settings)
         }
         for (const QChar c : part.text) {
             const bool special = c.isLetter() || isQuote(c)
-                || (c == QLatin1Char('/') && settings.dateNames.dateSeparator != QLatin1Char('/'));
+                || (c == QLatin1Char('/') && settings.names.dateSeparator != QLatin1Char('/'));
             if (!special)
                 pattern += c;
             else if (c == QLatin1Char('"'))
@@ -229,7 +186,7 @@ void readDateSettings(const QLocale &locale, RegionalSettings &settings)
 RegionalSettings RegionalSettings::fromLocale(const QLocale &locale)
 {
     RegionalSettings settings;
-    settings.dateNames = kit::DateNames::fromLocale(locale);
+    settings.names = kit::DateNames::fromLocale(locale);
     readTimeSettings(locale, settings);
     readDateSettings(locale, settings);
     return settings;
@@ -248,50 +205,14 @@ QString longTimeFormat(const RegionalSettings &settings)
     return format;
 }
 
-QString formatTime(const QString &format, const QTime &time, const RegionalSettings &settings)
-{
-    const bool twelveHour = holdsMarker(format);
-    int hour = time.hour();
-    if (twelveHour) {
-        hour %= 12;
-        if (hour == 0)
-            hour = 12;
-    }
-
-    QString out;
-    qsizetype i = 0;
-    while (i < format.size()) {
-        const QChar c = format.at(i);
-        const char16_t lower = c.toLower().unicode();
-        if (isQuote(c)) {
-            i = appendQuoted(format, i, out);
-        } else if (startsWithMarker(format, i)) {
-            out += time.hour() < 12 ? settings.morningString : settings.afternoonString;
-            i += 4;
-        } else if (lower == u'h' || lower == u'm' || lower == u's') {
-            const int value = lower == u'h' ? hour : lower == u'm' ? time.minute() : time.second();
-            const bool padded = runLength(format, i, lower) >= 2;
-            out += padded ? twoDigits(value) : QString::number(value);
-            i += padded ? 2 : 1;
-        } else if (c == QLatin1Char(':')) {
-            out += settings.timeSeparator;
-            ++i;
-        } else {
-            out += c;
-            ++i;
-        }
-    }
-    return out;
-}
-
 QString timeText(const QTime &time, const RegionalSettings &settings)
 {
-    return formatTime(longTimeFormat(settings), time, settings);
+    return kit::formatTimeTokens(longTimeFormat(settings), time, settings.names);
 }
 
 QString formatDate(const QString &pattern, const QDate &date, const RegionalSettings &settings)
 {
-    return kit::formatDateTokens(pattern, QDateTime(date, QTime(0, 0)), settings.dateNames);
+    return kit::formatDateTokens(pattern, QDateTime(date, QTime(0, 0)), settings.names);
 }
 
 QString dateText(const QDate &date, const RegionalSettings &settings)

@@ -20,14 +20,10 @@ struct RegionalSettings
     bool hourLeadingZero = false;
     bool twelveHourClock = true;
     bool markerFirst = false;
-    QChar timeSeparator = QLatin1Char(':');
-    QString morningString = QStringLiteral("am");
-    QString afternoonString = QStringLiteral("pm");
-
-    // In the date token language of kit/datetokens.h ("/" the date separator).
+    // In the date token language of kit/datetokens.h.
     QString shortDatePattern = QStringLiteral("m/d/yy");
-    // The month and weekday names and the date separator.
-    kit::DateNames dateNames = kit::DateNames::c();
+    // The separators, the morning and afternoon strings, the month and weekday names.
+    kit::DateNames names;
 
     // Reads every setting the locale offers, keeping the default where it offers none.
     static RegionalSettings fromLocale(const QLocale &locale);
@@ -37,11 +33,6 @@ struct RegionalSettings
 // 12-hour clock the marker "AMPM" after the time with a blank before it, or before the
 // time with a blank after it.
 QString longTimeFormat(const RegionalSettings &settings);
-
-// Renders a time format: "h"/"hh" the hour (on the 12-hour clock whenever the format holds
-// "AMPM"), "mm" the minute, "ss" the second, "AMPM" the morning or afternoon string, ":" the
-// time separator; quoted text and everything else as it stands.
-QString formatTime(const QString &format, const QTime &time, const RegionalSettings &settings);
 
 // The time text shown by the clock: the long time format rendered with the given time.
 QString timeText(const QTime &time, const RegionalSettings &settings);

@@ -2,6 +2,7 @@
 
 #include "fakefault/icon.h"
 #include "kit/application.h"
+#include "kit/centring.h"
 #include "kit/layout.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@ namespace fakefault {
 
 namespace {
 constexpr int enlargedOuterHeight = 231;
-constexpr int iconSize = 32;
 
 constexpr char16_t memo[] = u"Aplikace porušila obecnou ochranu v modulu \n"
                             u"KERNEL32.DLL. na adrese 3485:9874.\n"
@@ -25,13 +25,6 @@ constexpr char16_t memo[] = u"Aplikace porušila obecnou ochranu v modulu \n"
                             u"SX:PK 676F:FFFF\n"
                             u"OH:OH 7645:2347\n"
                             u"FF:F1 C16H1:2O6F";
-
-QPixmap iconPixmap(qreal devicePixelRatio)
-{
-    QPixmap pixmap = QPixmap::fromImage(stopIconImage(qRound(iconSize * devicePixelRatio)));
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    return pixmap;
-}
 } // namespace
 
 QString TForm1::memoText()
@@ -66,7 +59,10 @@ TForm1::TForm1(int screenDpi, QWidget *parent)
     kit::buildWindow(*this, window, controls);
     setWindowIcon(stopIcon());
 
-    Image1->setPixmap(iconPixmap(qApp->devicePixelRatio()));
+    // The stop sign at its design size of 32 pixels, drawn sharp for a dense screen.
+    QPixmap icon = QPixmap::fromImage(stopIconImage(qRound(32 * qApp->devicePixelRatio())));
+    icon.setDevicePixelRatio(qApp->devicePixelRatio());
+    Image1->setPixmap(icon);
     Image1->setAccessibleDescription(QStringLiteral("Červený kruh s bílým křížkem"));
 
     for (QPushButton *button : {Button1, Button2}) {
@@ -101,7 +97,7 @@ void TForm1::Button1Click()
 void TForm1::Button2Click()
 {
     // The outer height counts the title bar and frame, which only the window system knows.
-    const int frameHeight = outerGeometry().height() - height();
+    const int frameHeight = kit::outerGeometry(this).height() - height();
     setFixedSize(width(), enlargedOuterHeight - frameHeight);
 }
 
@@ -146,15 +142,6 @@ void TForm1::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (QWindow *window = windowHandle())
         window->installEventFilter(this);
-}
-
-QRect TForm1::outerGeometry() const
-{
-    // The native window asks the window system each time; the widget's own copy of the
-    // frame can lag behind (or be wrong) just after the window has been mapped.
-    if (const QWindow *window = windowHandle())
-        return window->frameGeometry();
-    return frameGeometry();
 }
 
 } // namespace fakefault

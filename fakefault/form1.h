@@ -34,7 +34,6 @@ private:
     void Button1Click();
     void Button2Click();
     void FormClose(QCloseEvent *event);
-    QRect outerGeometry() const;
 
     QLabel *Label1;
     QLabel *Image1;

@@ -16,16 +16,14 @@ QPoint centredPosition(const QRect &screen, const QSize &outer)
                  std::max(0, (screen.height() - outer.height()) / 2));
 }
 
-namespace {
-
-// The outer geometry as the window system has it now; the widget's own copy of the frame
-// can lag behind just after the window has been mapped.
 QRect outerGeometry(const QWidget *window)
 {
     if (const QWindow *handle = window->windowHandle())
         return handle->frameGeometry();
     return window->frameGeometry();
 }
+
+namespace {
 
 // Watches a centred window until its frame is known, then centres it once more.
 class FrameWatch : public QObject

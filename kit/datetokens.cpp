@@ -9,118 +9,132 @@ namespace kit {
 
 namespace {
 
-bool isQuote(QChar c)
-{
-    return c == QLatin1Char('"') || c == QLatin1Char('\'');
-}
-
-// Length of the run of `letter` (either case) starting at `from`.
-qsizetype runLength(const QString &text, qsizetype from, char16_t letter)
+// Length of the run of `letter` (either case) starting at `from`, at most `limit`.
+qsizetype runLength(const QString &text, qsizetype from, char16_t letter, qsizetype limit)
 {
     qsizetype end = from;
-    while (end < text.size() && text.at(end).toLower() == QChar(letter))
+    while (end < text.size() && end - from < limit && text.at(end).toLower() == QChar(letter))
         ++end;
     return end - from;
 }
 
-QString twoDigits(int value)
+QString number(int value, qsizetype digits)
 {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1").arg(value, int(digits), 10, QLatin1Char('0'));
 }
 
-template<std::size_t N, typename NameOf>
-std::array<QString, N> namesFrom(NameOf nameOf)
+bool isMarkerAt(const QString &format, qsizetype at)
 {
-    std::array<QString, N> names;
-    for (std::size_t i = 0; i < N; ++i)
-        names[i] = nameOf(static_cast<int>(i) + 1);
-    return names;
+    return QStringView(format).sliced(at).startsWith(u"AMPM", Qt::CaseInsensitive);
 }
 
-template<std::size_t N>
-void keepOrDefault(std::array<QString, N> &names, const std::array<QString, N> &fallback)
+// Copies quoted text without its quotes; returns the index after the closing quote.
+qsizetype quoted(const QString &pattern, qsizetype open, QString *out)
 {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (names[i].isEmpty())
-            names[i] = fallback[i];
+    qsizetype i = open + 1;
+    for (; i < pattern.size() && pattern.at(i) != pattern.at(open); ++i) {
+        if (out)
+            *out += pattern.at(i);
     }
+    return std::min(i + 1, pattern.size());
 }
 
-DateNames namesOf(const QLocale &locale)
+bool isQuote(QChar c)
 {
-    DateNames names;
-    names.shortMonths = namesFrom<12>([&](int m) { return locale.monthName(m, QLocale::ShortFormat); });
-    names.longMonths = namesFrom<12>([&](int m) { return locale.monthName(m, QLocale::LongFormat); });
-    names.shortDays = namesFrom<7>([&](int d) { return locale.dayName(d, QLocale::ShortFormat); });
-    names.longDays = namesFrom<7>([&](int d) { return locale.dayName(d, QLocale::LongFormat); });
-    return names;
+    return c == u'"' || c == u'\'';
+}
+
+enum class Language { Date, Time };
+
+QString render(const QString &pattern, const QDate &date, const QTime &clock, const DateNames &names,
+               Language language)
+{
+    const bool time = language == Language::Time;
+    bool twelveHour = false;
+    for (qsizetype i = 0; time && i < pattern.size(); ++i) {
+        if (isQuote(pattern.at(i)))
+            i = quoted(pattern, i, nullptr) - 1;
+        else
+            twelveHour = twelveHour || isMarkerAt(pattern, i);
+    }
+    QString out;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern.at(i);
+        const char16_t lower = c.toLower().unicode();
+        const bool day = lower == u'd';
+        qsizetype length = 1;
+        if (isQuote(c)) {
+            length = quoted(pattern, i, &out) - i;
+        } else if (time && isMarkerAt(pattern, i)) {
+            out += clock.hour() < 12 ? names.morning : names.afternoon;
+            length = 4;
+        } else if (lower == u'h' || (time && (lower == u'm' || lower == u's'))) {
+            int value = lower == u'm' ? clock.minute() : lower == u's' ? clock.second() : clock.hour();
+            if (lower == u'h' && twelveHour)
+                value = (value + 11) % 12 + 1;
+            length = runLength(pattern, i, lower, 2);
+            out += number(value, length);
+        } else if (!time && (day || lower == u'm')) {
+            length = runLength(pattern, i, lower, 4);
+            const int value = day ? date.day() : date.month();
+            const std::size_t name = std::size_t(day ? date.dayOfWeek() - 1 : value - 1);
+            if (length <= 2)
+                out += number(value, length);
+            else if (length == 3)
+                out += day ? names.shortDays.at(name) : names.shortMonths.at(name);
+            else
+                out += day ? names.longDays.at(name) : names.longMonths.at(name);
+        } else if (!time && lower == u'y') {
+            length = runLength(pattern, i, u'y', pattern.size());
+            out += length <= 2 ? number(date.year() % 100, 2) : number(date.year(), 4);
+        } else if (c == (time ? u':' : u'/')) {
+            out += time ? names.timeSeparator : names.dateSeparator;
+        } else {
+            out += c;
+        }
+        i += length;
+    }
+    return out;
+}
+
+void readNames(const QLocale &locale, DateNames &names)
+{
+    const auto keep = [](QString &name, const QString &read) {
+        if (!read.isEmpty())
+            name = read;
+    };
+    for (int i = 0; i < 12; ++i) {
+        keep(names.shortMonths.at(std::size_t(i)), locale.monthName(i + 1, QLocale::ShortFormat));
+        keep(names.longMonths.at(std::size_t(i)), locale.monthName(i + 1, QLocale::LongFormat));
+    }
+    for (int i = 0; i < 7; ++i) {
+        keep(names.shortDays.at(std::size_t(i)), locale.dayName(i + 1, QLocale::ShortFormat));
+        keep(names.longDays.at(std::size_t(i)), locale.dayName(i + 1, QLocale::LongFormat));
+    }
 }
 
 } // namespace
 
-DateNames DateNames::c()
+DateNames::DateNames()
 {
-    return namesOf(QLocale::c());
+    readNames(QLocale::c(), *this);
 }
 
 DateNames DateNames::fromLocale(const QLocale &locale)
 {
-    DateNames names = namesOf(locale);
-    const DateNames fallback = c();
-    keepOrDefault(names.shortMonths, fallback.shortMonths);
-    keepOrDefault(names.longMonths, fallback.longMonths);
-    keepOrDefault(names.shortDays, fallback.shortDays);
-    keepOrDefault(names.longDays, fallback.longDays);
+    DateNames names;
+    readNames(locale, names);
     return names;
 }
 
 QString formatDateTokens(const QString &pattern, const QDateTime &when, const DateNames &names)
 {
-    const QDate date = when.date();
-    QString out;
-    qsizetype i = 0;
-    while (i < pattern.size()) {
-        const QChar c = pattern.at(i);
-        const char16_t lower = c.toLower().unicode();
-        if (isQuote(c)) {
-            ++i;
-            while (i < pattern.size() && pattern.at(i) != c)
-                out += pattern.at(i++);
-            if (i < pattern.size())
-                ++i;
-        } else if (lower == u'd' || lower == u'm') {
-            const qsizetype length = std::min<qsizetype>(runLength(pattern, i, lower), 4);
-            const bool day = lower == u'd';
-            const int value = day ? date.day() : date.month();
-            const std::size_t name = std::size_t(day ? date.dayOfWeek() - 1 : value - 1);
-            if (length <= 2)
-                out += length == 2 ? twoDigits(value) : QString::number(value);
-            else if (length == 3)
-                out += day ? names.shortDays.at(name) : names.shortMonths.at(name);
-            else
-                out += day ? names.longDays.at(name) : names.longMonths.at(name);
-            i += length;
-        } else if (lower == u'y') {
-            const qsizetype length = runLength(pattern, i, u'y');
-            if (length <= 2)
-                out += twoDigits(date.year() % 100);
-            else
-                out += QStringLiteral("%1").arg(date.year(), 4, 10, QLatin1Char('0'));
-            i += length;
-        } else if (lower == u'h') {
-            const qsizetype length = std::min<qsizetype>(runLength(pattern, i, u'h'), 2);
-            const int hour = when.time().hour();
-            out += length == 2 ? twoDigits(hour) : QString::number(hour);
-            i += length;
-        } else if (c == QLatin1Char('/')) {
-            out += names.dateSeparator;
-            ++i;
-        } else {
-            out += c;
-            ++i;
-        }
-    }
-    return out;
+    return render(pattern, when.date(), when.time(), names, Language::Date);
+}
+
+QString formatTimeTokens(const QString &format, const QTime &time, const DateNames &names)
+{
+    return render(format, QDate(), time, names, Language::Time);
 }
 
 } // namespace kit

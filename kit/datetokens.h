@@ -6,10 +6,12 @@
 
 class QDateTime;
 class QLocale;
+class QTime;
 
 namespace kit {
 
-// The names and the separator a date is written with. Index 0 is January, respectively Monday.
+// The names, markers and separators dates and times are written with. Index 0 is January,
+// respectively Monday. A default value holds the C locale's (English) names.
 struct DateNames
 {
     std::array<QString, 12> shortMonths;
@@ -17,23 +19,30 @@ struct DateNames
     std::array<QString, 7> shortDays;
     std::array<QString, 7> longDays;
     QChar dateSeparator = QLatin1Char('/');
+    QChar timeSeparator = QLatin1Char(':');
+    QString morning = QStringLiteral("am");
+    QString afternoon = QStringLiteral("pm");
 
-    // The names of the C locale (English).
-    static DateNames c();
-    // The locale's names, its month names as they read inside a date ("15. prosince"); a name
-    // the locale does not offer is the C locale's. The separator stays "/".
+    DateNames();
+    // The locale's names, its month names as they read inside a date ("15. prosince"); a
+    // name the locale does not offer stays the C locale's. Separators and markers stay.
     static DateNames fromLocale(const QLocale &locale);
 };
 
-// Renders a pattern of the date token language, letters in either case:
+// The token language, letters in either case; text in single or double quotes stands as it
+// is, without its quotes (an unclosed quote runs to the end), and so does every other
+// character. A date pattern knows
 //   d dd ddd dddd    day of the month, with a leading zero, short and long weekday name
 //   m mm mmm mmmm    month, with a leading zero, short and long month name
 //   yy yyyy          the year's last two digits (one or two letters), the whole year (more)
 //   h hh             hour 0 to 23, with a leading zero
 //   /                the date separator
-//   "text" 'text'    the text as it stands, without its quotes (an unclosed quote runs to the end)
-// Runs of d or m longer than four read as a four-letter token followed by the rest; every
-// other character stands for itself.
+// Runs of d or m longer than four read as a four-letter token followed by the rest.
 QString formatDateTokens(const QString &pattern, const QDateTime &when, const DateNames &names);
+
+// A time format knows h hh (the hour, 1 to 12 when the format holds the marker), m mm (the
+// minute), s ss (the second), AMPM (the morning or afternoon string) and ":" (the time
+// separator).
+QString formatTimeTokens(const QString &format, const QTime &time, const DateNames &names);
 
 } // namespace kit

@@ -3,7 +3,6 @@
 #include "kit/centring.h"
 #include "kit/look.h"
 #include "kit/units.h"
-#include "kit/windowscale.h"
 #include "kit/windowsystem.h"
 
 #include <QCheckBox>
@@ -30,30 +29,37 @@ QString str(const char16_t *text)
     return text ? QString::fromUtf16(text) : QString();
 }
 
-// The window's unit converted to pixels: pixel layouts follow the window scaling rule,
-// twips convert at the fixed rate (Qt scales device-independent pixels for the screen).
+// The window's unit converted to pixels. Twips convert at the fixed rate (Qt scales
+// device-independent pixels for the screen). Pixel layouts follow the window scaling rule,
+// worked out once per window: the window font ("MS Sans Serif", 11 px at 96 dpi) follows the
+// screen's dots per inch, and if its text height then differs from what the same font
+// measures at 96 dpi, every edge, size and control font is multiplied by the ratio. Comparing
+// against the substitute's own height keeps a 96 dpi screen unscaled whichever font stands in.
 class Scale
 {
 public:
     explicit Scale(const Window &spec)
+        : m_pixels(spec.unit == Unit::Pixels96)
+        , m_font(m_pixels ? layoutFontPx(QStringLiteral("MS Sans Serif"), fontHeightForDpi(11, spec.screenDpi)) : QFont())
+        , m_measured(m_pixels ? QFontMetrics(m_font).height() : 0)
+        , m_reference(m_pixels ? QFontMetrics(layoutFontPx(QStringLiteral("MS Sans Serif"), 11)).height() : 0)
     {
-        if (spec.unit == Unit::Pixels96)
-            m_pixels.emplace(spec.screenDpi);
     }
-    int length(int units) const { return m_pixels ? m_pixels->length(units) : twipsToPixels(units); }
+    int length(int units) const { return m_pixels ? scaleLength(units, m_measured, m_reference) : twipsToPixels(units); }
     QPoint point(int x, int y) const { return {length(x), length(y)}; }
-    QRect rect(const QRect &place) const
+    QRect rect(const QRect &p) const
     {
-        if (m_pixels)
-            return m_pixels->rect(place);
-        return twipsRect(place.left(), place.top(), place.width(), place.height());
+        return m_pixels ? scaleRect(p, m_measured, m_reference) : twipsRect(p.left(), p.top(), p.width(), p.height());
     }
     // Font heights of twips layouts are already pixels at 96 dpi.
-    int fontPixels(int pixels) const { return m_pixels ? m_pixels->length(pixels) : pixels; }
-    const QFont *windowFont() const { return m_pixels ? &m_pixels->windowFont() : nullptr; }
+    int fontPixels(int pixels) const { return m_pixels ? length(pixels) : pixels; }
+    const QFont *windowFont() const { return m_pixels ? &m_font : nullptr; }
 
 private:
-    std::optional<WindowScale> m_pixels;
+    bool m_pixels;
+    QFont m_font;
+    int m_measured;
+    int m_reference;
 };
 
 // A line segment or a rectangle outline, drawn in the system's window-text colour.
@@ -97,15 +103,12 @@ protected:
         const QPoint offset = pos();
         const QPoint a = m_from - offset;
         const QPoint b = m_to - offset;
-        const int lead = w / 2; // a 2-pixel line covers the pixel above and the one on it
-        if (a.y() == b.y()) {
+        // Lines run across or down. A 2-pixel line covers the pixel above and the one on it.
+        const int lead = w / 2;
+        if (a.y() == b.y())
             painter.fillRect(QRect(std::min(a.x(), b.x()), a.y() - lead, std::abs(b.x() - a.x()), w), ink);
-        } else if (a.x() == b.x()) {
+        else
             painter.fillRect(QRect(a.x() - lead, std::min(a.y(), b.y()), w, std::abs(b.y() - a.y())), ink);
-        } else {
-            painter.setPen(QPen(ink, w));
-            painter.drawLine(a, b);
-        }
     }
 
 private:
@@ -113,31 +116,6 @@ private:
     int m_lineWidth;
     QPoint m_from;
     QPoint m_to;
-};
-
-// A picture box: a sunken frame whose inside holds controls and clips them, so a control
-// moved partly outside shows only its part within the box.
-class PictureBox : public QFrame
-{
-public:
-    explicit PictureBox(QWidget *parent)
-        : QFrame(parent)
-        , m_inside(new QWidget(this))
-    {
-        setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-        setFocusPolicy(Qt::StrongFocus);
-    }
-    QWidget *inside() const { return m_inside; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QFrame::resizeEvent(event);
-        m_inside->setGeometry(contentsRect());
-    }
-
-private:
-    QWidget *m_inside;
 };
 
 void applyColours(QWidget *widget, QRgb foreground, QRgb background)
@@ -161,60 +139,32 @@ void applyColours(QWidget *widget, QRgb foreground, QRgb background)
     widget->setPalette(palette);
 }
 
-bool holdsAccessKey(const QString &caption)
-{
-    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
-        if (caption.at(i) == u'&') {
-            if (caption.at(i + 1) != u'&')
-                return true;
-            ++i;
-        }
-    }
-    return false;
-}
-
 // A caption with access keys ("&Změnit") as rich text with the letters underlined, for a
-// label that shows them without being an accelerator itself.
-QString underlinedAccessKeys(const QString &caption)
+// label that shows them without being an accelerator itself; empty when it has none.
+// `plain` gets the caption without the ampersands.
+QString underlinedAccessKeys(const QString &caption, QString &plain)
 {
     QString html;
+    bool underlined = false;
     for (qsizetype i = 0; i < caption.size(); ++i) {
-        QChar c = caption.at(i);
-        if (c == u'&' && i + 1 < caption.size()) {
-            c = caption.at(++i);
-            if (c != u'&') {
-                html += QStringLiteral("<u>") + QString(c).toHtmlEscaped() + QStringLiteral("</u>");
-                continue;
-            }
-        }
-        html += QString(c).toHtmlEscaped();
-    }
-    return html;
-}
-
-QString withoutAccessKeys(const QString &caption)
-{
-    QString plain;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption.at(i) == u'&' && i + 1 < caption.size())
-            ++i;
+        const bool key = caption.at(i) == u'&' && i + 1 < caption.size() && caption.at(++i) != u'&';
         plain += caption.at(i);
+        const QString c = QString(caption.at(i)).toHtmlEscaped();
+        html += key ? QStringLiteral("<u>") + c + QStringLiteral("</u>") : c;
+        underlined = underlined || key;
     }
-    return plain;
+    return underlined ? html : QString();
 }
 
 QLabel *makeLabel(const Control &row, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    const QString text = str(row.text);
-    if (holdsAccessKey(text)) {
-        label->setTextFormat(Qt::RichText);
-        label->setText(underlinedAccessKeys(text));
-        label->setAccessibleName(withoutAccessKeys(text));
-    } else {
-        label->setTextFormat(Qt::PlainText);
-        label->setText(text);
-    }
+    QString plain;
+    const QString underlined = underlinedAccessKeys(str(row.text), plain);
+    label->setTextFormat(underlined.isEmpty() ? Qt::PlainText : Qt::RichText);
+    label->setText(underlined.isEmpty() ? str(row.text) : underlined);
+    if (!underlined.isEmpty())
+        label->setAccessibleName(plain);
     Qt::Alignment align = row.align;
     if (!(align & Qt::AlignHorizontal_Mask))
         align |= Qt::AlignLeft;
@@ -230,7 +180,12 @@ QWidget *make(const Control &row, QWidget *parent, QHash<QString, QWidget *> &in
     switch (row.kind) {
     case Kind::Label:
     case Kind::Image:
-        return makeLabel(row, parent);
+    case Kind::Picture: {
+        QLabel *label = makeLabel(row, parent);
+        if (row.picture)
+            label->setPixmap(row.picture());
+        return label;
+    }
     case Kind::Button:
         return new QPushButton(text, parent);
     case Kind::CheckBox: {
@@ -248,29 +203,24 @@ QWidget *make(const Control &row, QWidget *parent, QHash<QString, QWidget *> &in
         return new QGroupBox(text, parent);
     case Kind::Panel: {
         auto *panel = new QFrame(parent);
-        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setLineWidth(1);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken); // one pixel: the default line width
         return panel;
     }
-    case Kind::Memo: {
-        auto *memo = new QPlainTextEdit(parent);
-        memo->setPlainText(text);
-        return memo;
-    }
+    case Kind::Memo:
+        return new QPlainTextEdit(text, parent);
     case Kind::Line:
     case Kind::Shape:
         return new Outline(parent, row.kind == Kind::Shape, row.lineWidth);
     case Kind::PictureBox: {
-        auto *box = new PictureBox(parent);
-        insides.insert(str(row.name), box->inside());
-        applyColours(box->inside(), row.foreground, row.background);
+        // A sunken frame whose inside holds controls and clips them, so a control moved
+        // partly outside shows only its part within the box.
+        auto *box = new QFrame(parent);
+        box->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+        box->setFocusPolicy(Qt::StrongFocus);
+        auto *inside = new QWidget(box);
+        insides.insert(str(row.name), inside);
+        applyColours(inside, row.foreground, row.background);
         return box;
-    }
-    case Kind::Picture: {
-        auto *picture = new QLabel(parent);
-        if (row.picture)
-            picture->setPixmap(row.picture());
-        return picture;
     }
     case Kind::Custom:
         return row.make(parent);
@@ -412,22 +362,12 @@ Qt::WindowFlags frameFlags(const Window &spec)
 
 } // namespace
 
-Controls::Controls(QString window)
-    : m_window(std::move(window))
-{
-}
-
 QWidget *Controls::operator[](QStringView name) const
 {
     const auto found = m_widgets.constFind(name.toString());
     if (found == m_widgets.constEnd())
         unknownName(m_window, "control", name);
     return found.value();
-}
-
-void Controls::wrongKind(QStringView name) const
-{
-    qFatal("%s: the control %s is not of the kind asked for", qPrintable(m_window), qPrintable(name.toString()));
 }
 
 void unknownName(const QString &window, const char *what, QStringView name)
@@ -483,6 +423,8 @@ Controls buildControls(QWidget &client, const Window &spec, std::span<const Cont
         if (row.hint)
             widget->setToolTip(str(row.hint));
         place(widget, row, scale);
+        if (row.kind == Kind::PictureBox)
+            insides.value(name)->setGeometry(static_cast<QFrame *>(widget)->contentsRect());
         if (!row.visible)
             widget->setVisible(false);
         controls.insert(name, widget);
@@ -544,6 +486,20 @@ void autoSize(QLabel *label)
     }
     const QFontMetrics metrics(label->font());
     label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
+}
+
+QFont largestFittingFont(QFont font, const QStringList &texts, int room, int smallestPixels)
+{
+    const auto widest = [&texts](const QFont &candidate) {
+        const QFontMetrics metrics(candidate);
+        int widestText = 0;
+        for (const QString &text : texts)
+            widestText = std::max(widestText, metrics.horizontalAdvance(text));
+        return widestText;
+    };
+    while (widest(font) > room && font.pixelSize() > smallestPixels)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
 }
 
 void centreWhenShown(QWidget &window)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -107,31 +109,21 @@ struct Window
 class Controls
 {
 public:
-    explicit Controls(QString window = {});
+    explicit Controls(QString window = {}) : m_window(std::move(window)) {}
 
     QWidget *operator[](QStringView name) const;
     template<typename T>
     T *get(QStringView name) const
     {
-        return checked<T>((*this)[name], name);
-    }
-    template<typename T>
-    T *checked(QWidget *widget, QStringView name) const
-    {
-        auto *typed = qobject_cast<T *>(widget);
+        auto *typed = qobject_cast<T *>((*this)[name]);
         if (!typed)
-            wrongKind(name);
+            qFatal("%s: the control %s is not of the kind asked for", qPrintable(m_window), qPrintable(name.toString()));
         return typed;
     }
-    bool contains(QStringView name) const { return m_widgets.contains(name.toString()); }
     const QString &window() const { return m_window; }
-
     void insert(const QString &name, QWidget *widget) { m_widgets.insert(name, widget); }
-    void clear() { m_widgets.clear(); }
 
 private:
-    [[noreturn]] void wrongKind(QStringView name) const;
-
     QString m_window;
     QHash<QString, QWidget *> m_widgets;
 };
@@ -172,6 +164,11 @@ void fitToText(QLabel *label, int right = std::numeric_limits<int>::max());
 // exactly as wide as the text advances and one line high, so an opaque label's background
 // stands exactly behind its text. A word-wrapping label takes the height of its lines.
 void autoSize(QLabel *label);
+
+// The font with the largest pixel size, from its own down to `smallestPixels`, at which each
+// of the texts fits into `room` pixels: texts that change with the data or the user's settings
+// step down to fit the window instead of being cut off at its edge.
+QFont largestFittingFont(QFont font, const QStringList &texts, int room, int smallestPixels);
 
 // Centres a window prepared by prepareWindow on its screen the next time it is shown, and
 // only then.

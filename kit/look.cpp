@@ -43,14 +43,6 @@ QFont layoutFontPx(const QString &layoutFamily, int pixelHeight, bool bold)
     return font;
 }
 
-QFont layoutFontPt(const QString &layoutFamily, qreal points, bool bold)
-{
-    QFont font(substituteFamily(layoutFamily));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 void applyClassicLook(QApplication &app)
 {
     for (const Substitute &s : substitutes) {

@@ -14,8 +14,6 @@ QString substituteFamily(const QString &layoutFamily);
 
 // A font as a layout names it: family, height in pixels at 96 dpi, weight.
 QFont layoutFontPx(const QString &layoutFamily, int pixelHeight, bool bold = false);
-// The same with a size in points (twips-based layouts give points: 9.75, 20.25).
-QFont layoutFontPt(const QString &layoutFamily, qreal points, bool bold = false);
 
 // The classic desktop look every program starts with: Qt's "Windows" style, the standard
 // colour scheme of that desktop as the palette, "MS Sans Serif" 8 pt as the default font,

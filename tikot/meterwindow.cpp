@@ -7,7 +7,6 @@
 #include "tikot/forms/program.h"
 #include "tikot/icon.h"
 
-#include <QDateTime>
 
 namespace tikot {
 

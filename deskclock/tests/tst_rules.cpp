@@ -86,7 +86,7 @@ void TestRules::timeText()
     settings.hourLeadingZero = leadingZero;
     settings.twelveHourClock = twelveHour;
     settings.markerFirst = markerFirst;
-    settings.timeSeparator = separator;
+    settings.names.timeSeparator = separator;
     QCOMPARE(deskclock::longTimeFormat(settings), format);
     QCOMPARE(deskclock::timeText(time, settings), expected);
 }
@@ -128,7 +128,7 @@ void TestRules::dateText()
     QFETCH(QString, expected);
 
     RegionalSettings settings;
-    settings.dateNames.dateSeparator = separator;
+    settings.names.dateSeparator = separator;
     QCOMPARE(deskclock::formatDate(pattern, date, settings), expected);
 }
 
@@ -182,8 +182,8 @@ void TestRules::czechNamesInDates()
     QCOMPARE(deskclock::formatDate(u"dddd d. mmmm yyyy"_qs, QDate(2026, 12, 15), settings),
              u"úterý 15. prosince 2026"_qs);
     QCOMPARE(deskclock::formatDate(u"ddd d. mmm"_qs, QDate(2026, 8, 2), settings), u"ne 2. srp"_qs);
-    QCOMPARE(settings.morningString, u"dop."_qs);
-    QCOMPARE(settings.afternoonString, u"odp."_qs);
+    QCOMPARE(settings.names.morning, u"dop."_qs);
+    QCOMPARE(settings.names.afternoon, u"odp."_qs);
 }
 
 void TestRules::diskFigures_data()

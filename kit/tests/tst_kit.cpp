@@ -311,7 +311,7 @@ void TestKit::layoutFontsMapToSubstitutes()
              QStringLiteral("Liberation Serif"));
     QCOMPARE(QFontInfo(kit::layoutFontPx(QStringLiteral("Courier"), 11)).family(),
              QStringLiteral("Liberation Mono"));
-    QCOMPARE(QFontInfo(kit::layoutFontPt(QStringLiteral("Verdana"), 24, true)).family(),
+    QCOMPARE(QFontInfo(kit::layoutFontPx(QStringLiteral("Verdana"), 32, true)).family(),
              QStringLiteral("DejaVu Sans"));
 }
 

@@ -16,16 +16,6 @@
 
 namespace forms {
 
-namespace {
-
-bool isActivationKey(const QKeyEvent *event)
-{
-    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        && !(event->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
-}
-
-} // namespace
-
 Form::Form(Program &program, FormLayout formLayout)
     : QWidget(nullptr)
     , m_program(program)
@@ -62,7 +52,6 @@ void Form::build()
     // A fresh load starts from the layout: the controls of an earlier load go away. Loads
     // come from another window's handler, never from one of this window's own controls.
     delete m_client;
-    m_controls.clear();
     m_tops.clear();
     m_mouseMoveHandlers.clear();
 
@@ -179,8 +168,10 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         }
     } else if (event->type() == QEvent::KeyPress) {
         // Enter on a focused push button presses it, as on the desktop being imitated.
+        const auto *key = static_cast<QKeyEvent *>(event);
         auto *button = qobject_cast<QPushButton *>(watched);
-        if (button && isActivationKey(static_cast<QKeyEvent *>(event))) {
+        if (button && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
             button->click();
             return true;
         }
@@ -196,8 +187,8 @@ void Form::run(const std::function<void()> &handler)
 
 void Form::onClick(QStringView name, std::function<void()> handler)
 {
-    if (auto *button = m_controls.get<QAbstractButton>(name))
-        connect(button, &QAbstractButton::clicked, this, [this, handler = std::move(handler)] { run(handler); });
+    connect(m_controls.get<QAbstractButton>(name), &QAbstractButton::clicked, this,
+            [this, handler = std::move(handler)] { run(handler); });
 }
 
 void Form::onMouseMove(QStringView name, std::function<void()> handler)
@@ -293,17 +284,9 @@ bool Form::isTimerEnabled(QStringView name) const
 
 int Form::checkValue(QStringView name) const
 {
-    if (auto *check = controlAs<QCheckBox>(name)) {
-        switch (check->checkState()) {
-        case Qt::Checked:
-            return 1;
-        case Qt::PartiallyChecked:
-            return 2;
-        case Qt::Unchecked:
-            return 0;
-        }
-    }
-    return 0;
+    // 1 checked, 2 greyed, 0 unchecked.
+    const Qt::CheckState state = m_controls.get<QCheckBox>(name)->checkState();
+    return state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
 }
 
 void Form::setControlEnabled(QStringView name, bool enabled)

@@ -20,14 +20,9 @@ Program::Program(kit::Clock &clock, const QLocale &locale)
 
 Program::~Program() = default;
 
-QDateTime Program::now() const
-{
-    return m_clock.currentDateTime();
-}
-
 QString Program::formatNow(const QString &pattern) const
 {
-    return kit::formatDateTokens(pattern, now(), m_dateNames);
+    return kit::formatDateTokens(pattern, m_clock.currentDateTime(), m_dateNames);
 }
 
 void Program::remove(Form *form)

@@ -7,7 +7,6 @@
 #include <functional>
 #include <vector>
 
-class QDateTime;
 
 namespace kit {
 class Clock;
@@ -28,14 +27,11 @@ public:
     Program(const Program &) = delete;
     Program &operator=(const Program &) = delete;
 
-    kit::Clock &clock() const { return m_clock; }
     kit::Scheduler &scheduler() { return m_scheduler; }
     const QLocale &locale() const { return m_locale; }
-    // The present moment in the date token language of kit/datetokens.h, with the weekday
-    // names of the user's language ("d.m.yyyy", "dddd", "h").
+    // Today's date and the time of day, read anew at every call, in the date token language
+    // of kit/datetokens.h with the weekday names of the user's language ("d.m.yyyy", "dddd").
     QString formatNow(const QString &pattern) const;
-    // Today's date and the time of day, read anew at every call.
-    QDateTime now() const;
 
     // Ends the program: every window closes at once, every timer stops and no further
     // handler of any window runs.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -52,6 +53,8 @@ private slots:
     void onlyMeterCarriesIcon();
     void hintsFollowMouse_data();
     void hintsFollowMouse();
+    void unknownNameEndsProgram_data();
+    void unknownNameEndsProgram();
 };
 
 void TestMeter::loadShowsIdleMeter()
@@ -450,5 +453,67 @@ void TestMeter::hintsFollowMouse()
     QCOMPARE(m.text(u"Label21"), hint);
 }
 
-QTEST_MAIN(TestMeter)
+namespace {
+
+// What a handler looks up by a name the meter's layout does not hold.
+enum class LookUp { Control, Timer, MenuItem };
+
+// Run in a child process: it does not come back.
+const char lookUpArgument[] = "--look-up";
+
+void lookUp(LookUp what)
+{
+    Meter m(QDateTime(QDate(2027, 1, 5), QTime(10, 0)), czech());
+    switch (what) {
+    case LookUp::Control:
+        m.form.setText(u"Label61", QStringLiteral("0"));
+        break;
+    case LookUp::Timer:
+        m.form.setTimerEnabled(u"Timer9", true);
+        break;
+    case LookUp::MenuItem:
+        m.form.menuItem(u"mnuhelp");
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(LookUp)
+
+void TestMeter::unknownNameEndsProgram_data()
+{
+    QTest::addColumn<LookUp>("what");
+    QTest::addColumn<QByteArray>("error");
+    QTest::newRow("label text") << LookUp::Control << QByteArray("Form1: the layout holds no control named Label61");
+    QTest::newRow("timer") << LookUp::Timer << QByteArray("Form1: the layout holds no timer named Timer9");
+    QTest::newRow("menu item") << LookUp::MenuItem
+                               << QByteArray("Form1: the layout holds no menu item named mnuhelp");
+}
+
+void TestMeter::unknownNameEndsProgram()
+{
+    // A mistyped name in a handler would otherwise do nothing, silently: the run ends instead.
+    QFETCH(LookUp, what);
+    QFETCH(QByteArray, error);
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(lookUpArgument), QString::number(int(what))});
+    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
+    const QByteArray errors = child.readAllStandardError();
+    QVERIFY2(errors.contains(error), errors.constData());
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], lookUpArgument) == 0) {
+        lookUp(LookUp(QByteArray(argv[2]).toInt()));
+        return 0;
+    }
+    TestMeter test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_meter.moc"
