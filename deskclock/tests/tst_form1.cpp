@@ -92,6 +92,7 @@ private slots:
     void localeChangeRenewsTimeFormatOnly();
     void checkBoxes_data();
     void checkBoxes();
+    void scalesOnDenserScreen_data();
     void scalesOnDenserScreen();
     void timerFailureEndsStart();
     void runsOnRealEventLoop();
@@ -373,22 +374,37 @@ void TestForm1::checkBoxes()
         QCOMPARE(qobject_cast<QLabel *>(it.key())->text(), it.value());
 }
 
+void TestForm1::scalesOnDenserScreen_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("fontPixels");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QRect>("label2");
+    QTest::addColumn<int>("label1FontPixels");
+    // The window font's substitute measures 16 px high at 120 dpi and 19 px at 144 dpi
+    // against 12 px at 96: every edge and the time's font grow by 16/12 or 19/12.
+    QTest::newRow("120 dpi") << 120 << 14 << QSize(256, 281) << QRect(11, 85, 236, 35) << 64;
+    QTest::newRow("144 dpi") << 144 << 17 << QSize(304, 334) << QRect(13, 101, 280, 42) << 76;
+}
+
 void TestForm1::scalesOnDenserScreen()
 {
+    QFETCH(int, dpi);
+    QFETCH(int, fontPixels);
+    QFETCH(QSize, client);
+    QFETCH(QRect, label2);
+    QFETCH(int, label1FontPixels);
+
     ClockFixture fixture(QTime(21, 5, 7));
     deskclock::ClockEnvironment env = fixture.environment();
-    env.screenDpi = 144;
+    env.screenDpi = dpi;
     const TForm1 form(env);
 
-    // The window font follows the screen, and everything else follows its text height.
-    QCOMPARE(form.font().pixelSize(), 17);
-    const double ratio = form.width() / 192.0;
-    QVERIFY2(ratio > 1.3 && ratio < 1.7, qPrintable(QString::number(ratio)));
-    QVERIFY(qAbs(form.height() / 211.0 - ratio) < 0.02);
-    const QRect label2 = control(form, "Label2")->geometry();
-    QVERIFY(qAbs(label2.top() - 64 * ratio) <= 1.0);
-    QVERIFY(qAbs(label2.width() - 177 * ratio) <= 1.0);
-    QVERIFY(qAbs(control(form, "Label1")->font().pixelSize() - 48 * ratio) <= 1.0);
+    QCOMPARE(form.font().pixelSize(), fontPixels);
+    QCOMPARE(form.size(), client);
+    QCOMPARE(control(form, "Label2")->geometry(), label2);
+    QCOMPARE(control(form, "Label1")->font().pixelSize(), label1FontPixels);
+    // The outer position is the screen's, not the layout's: it is not scaled.
     QCOMPARE(form.pos(), QPoint(437, 2));
 }
 

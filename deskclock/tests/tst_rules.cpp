@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTime>
 #include <QtTest>
 
@@ -25,6 +26,7 @@ private slots:
     void czechNamesInDates();
     void diskFigures_data();
     void diskFigures();
+    void queryOfMissingDirectoryGivesZero();
     void gaugeSteps_data();
     void gaugeSteps();
 };
@@ -243,6 +245,20 @@ void TestRules::diskFigures()
     QCOMPARE(askedRoots, QStringList({u"/tmp/c"_qs, u"/tmp/c"_qs}));
     QCOMPARE(deskclock::freeSpaceText(free), freeText);
     QCOMPARE(deskclock::totalSpaceText(total), totalText);
+}
+
+void TestRules::queryOfMissingDirectoryGivesZero()
+{
+    // The real volume query, asked about a directory that does not exist: no volume
+    // answers, and both figures read 0.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString missing = dir.filePath(u"no-such-directory"_qs);
+    QVERIFY(!deskclock::queryVolume(missing).ok);
+    QCOMPARE(deskclock::freeMegabytes(&deskclock::queryVolume, missing), 0u);
+    QCOMPARE(deskclock::totalMegabytes(&deskclock::queryVolume, missing), 0u);
+    // The directory around it is on a volume that answers.
+    QVERIFY(deskclock::queryVolume(dir.path()).ok);
 }
 
 void TestRules::gaugeSteps_data()

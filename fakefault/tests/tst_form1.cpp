@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,23 +23,6 @@ using fakefault::TForm1;
 
 namespace {
 const QString closingMessage = QStringLiteral("This perfect shock was be created by Bobo!");
-
-// The generator's walk worked out independently: the state after each draw.
-QList<quint32> seedsAfterDraws(int count)
-{
-    QList<quint32> seeds;
-    quint32 seed = 0;
-    for (int i = 0; i < count; ++i) {
-        seed = seed * 134775813u + 1u;
-        seeds.append(seed);
-    }
-    return seeds;
-}
-
-int draw(quint32 seed, int range)
-{
-    return int((quint64(seed) * quint64(range)) >> 32);
-}
 
 // The close request the window system hands to the native window for the close box, Close
 // in the system menu, Alt+F4 and Close on the task-bar button alike.
@@ -83,6 +65,7 @@ private slots:
     void closePaths();
     void closeRequestWhileMessageOpen();
     void programEndsAfterClosingMessage();
+    void scalesWithScreenDpi_data();
     void scalesWithScreenDpi();
     void stopIcon_data();
     void stopIcon();
@@ -208,32 +191,30 @@ void TestForm1::memoTextByteForByte()
 void TestForm1::firstThreeClicks_data()
 {
     QTest::addColumn<bool>("enlargedFirst");
-    QTest::newRow("small") << false;
-    QTest::newRow("enlarged first") << true;
+    QTest::addColumn<QList<QPoint>>("places");
+    QTest::newRow("small") << false << QList<QPoint>{{0, 2}, {253, 13}, {80, 45}};
+    // Enlarged, the client area is 231 high less the frame: the test platform's frame is
+    // 2 pixels on each side, so the client is 227 high and the vertical range 202. The
+    // lefts stay, the tops change.
+    QTest::newRow("enlarged first") << true << QList<QPoint>{{0, 6}, {253, 40}, {80, 135}};
 }
 
 void TestForm1::firstThreeClicks()
 {
     QFETCH(bool, enlargedFirst);
+    QFETCH(QList<QPoint>, places);
 
     TForm1 form(96);
     showActive(form);
-    if (enlargedFirst)
-        QTest::mouseClick(support::control<QPushButton>(form, "Button2"), Qt::LeftButton);
-
-    const QList<int> lefts{0, 253, 80};
-    QList<int> tops{2, 13, 45};
     if (enlargedFirst) {
-        QVERIFY(form.height() > 93);
-        const QList<quint32> seeds = seedsAfterDraws(6);
-        for (int i = 0; i < 3; ++i)
-            tops[i] = draw(seeds[2 * i + 1], form.height() - 25);
+        QTest::mouseClick(support::control<QPushButton>(form, "Button2"), Qt::LeftButton);
+        QCOMPARE(form.height(), 227);
     }
 
     auto *button1 = support::control<QPushButton>(form, "Button1");
-    for (int i = 0; i < 3; ++i) {
+    for (const QPoint &place : places) {
         QTest::mouseClick(button1, Qt::LeftButton);
-        QCOMPARE(button1->pos(), QPoint(lefts[i], tops[i]));
+        QCOMPARE(button1->pos(), place);
         QCOMPARE(button1->size(), QSize(75, 25));
         QCOMPARE(button1->text(), QStringLiteral("&Zavřít"));
         QVERIFY(button1->hasFocus());
@@ -243,7 +224,9 @@ void TestForm1::firstThreeClicks()
 
 void TestForm1::jumpStaysInsideClientArea_data()
 {
-    firstThreeClicks_data();
+    QTest::addColumn<bool>("enlargedFirst");
+    QTest::newRow("small") << false;
+    QTest::newRow("enlarged first") << true;
 }
 
 void TestForm1::jumpStaysInsideClientArea()
@@ -481,25 +464,38 @@ void TestForm1::programEndsAfterClosingMessage()
     QCOMPARE(m_messages->at(0).text, closingMessage);
 }
 
+void TestForm1::scalesWithScreenDpi_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("fontPixels");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QRect>("button1");
+    QTest::addColumn<int>("memoFontPixels");
+    // The window font's substitute measures 16 px high at 120 dpi and 19 px at 144 dpi
+    // against 12 px at 96: every edge grows by 16/12 or 19/12, each rounded on its own.
+    QTest::newRow("120 dpi") << 120 << 14 << QSize(492, 124) << QRect(383, 21, 100, 34) << 15;
+    QTest::newRow("144 dpi") << 144 << 17 << QSize(584, 147) << QRect(454, 25, 119, 40) << 17;
+}
+
 void TestForm1::scalesWithScreenDpi()
 {
-    // At 144 dpi the window font is 17 px instead of 11; every edge follows its text height.
-    const int reference = QFontMetrics(kit::layoutFontPx(QStringLiteral("MS Sans Serif"), 11)).height();
-    const int measured = QFontMetrics(kit::layoutFontPx(QStringLiteral("MS Sans Serif"), 17)).height();
-    QVERIFY(measured > reference);
-    const auto scale = [&](int length) { return qRound(double(length) * measured / reference); };
+    QFETCH(int, dpi);
+    QFETCH(int, fontPixels);
+    QFETCH(QSize, client);
+    QFETCH(QRect, button1);
+    QFETCH(int, memoFontPixels);
 
-    TForm1 form(144);
+    TForm1 form(dpi);
     showActive(form);
-    QCOMPARE(form.font().pixelSize(), 17);
-    QCOMPARE(form.size(), QSize(scale(369), scale(93)));
-    auto *button1 = support::control<QPushButton>(form, "Button1");
-    QCOMPARE(button1->geometry(), QRect(QPoint(scale(287), scale(16)), QPoint(scale(362) - 1, scale(41) - 1)));
-    QCOMPARE(support::control<QPlainTextEdit>(form, "Memo1")->font().pixelSize(), scale(11));
+    QCOMPARE(form.font().pixelSize(), fontPixels);
+    QCOMPARE(form.size(), client);
+    auto *button = support::control<QPushButton>(form, "Button1");
+    QCOMPARE(button->geometry(), button1);
+    QCOMPARE(support::control<QPlainTextEdit>(form, "Memo1")->font().pixelSize(), memoFontPixels);
 
     for (int i = 0; i < 200; ++i) {
-        button1->click();
-        QVERIFY(form.rect().contains(button1->geometry()));
+        button->click();
+        QVERIFY(form.rect().contains(button->geometry()));
     }
 }
 

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -181,26 +180,27 @@ void TestForm1::startsWithLogo1()
 void TestForm1::layoutScalesOnlyAwayFrom96Dpi_data()
 {
     QTest::addColumn<int>("dpi");
-    QTest::addColumn<bool>("scaled");
-    QTest::newRow("96 dpi") << 96 << false;
-    QTest::newRow("120 dpi") << 120 << true;
-    QTest::newRow("144 dpi") << 144 << true;
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QRect>("button3");
+    QTest::addColumn<QRect>("image2");
+    // The window font of 11 px at 96 dpi becomes 14 px at 120 dpi and 17 px at 144 dpi; its
+    // substitute measures 12, 16 and 19 px high, so everything grows by 16/12 and 19/12,
+    // each edge rounded on its own.
+    QTest::newRow("96 dpi") << 96 << QSize(345, 201) << QRect(264, 80, 75, 25) << QRect(1, 1, 167, 47);
+    QTest::newRow("120 dpi") << 120 << QSize(460, 268) << QRect(352, 107, 100, 33) << QRect(1, 1, 223, 63);
+    QTest::newRow("144 dpi") << 144 << QSize(546, 318) << QRect(418, 127, 119, 39) << QRect(2, 2, 264, 74);
 }
 
 void TestForm1::layoutScalesOnlyAwayFrom96Dpi()
 {
     QFETCH(int, dpi);
-    QFETCH(bool, scaled);
+    QFETCH(QSize, client);
+    QFETCH(QRect, button3);
+    QFETCH(QRect, image2);
     const TForm1 form(drive(), dpi);
-    const int reference = QFontMetrics(kit::layoutFontPx(QStringLiteral("MS Sans Serif"), 11)).height();
-    const int measured =
-        QFontMetrics(kit::layoutFontPx(QStringLiteral("MS Sans Serif"), kit::fontHeightForDpi(11, dpi))).height();
-    QCOMPARE(measured != reference, scaled);
-    QCOMPARE(form.size(), QSize(kit::scaleLength(345, measured, reference), kit::scaleLength(201, measured, reference)));
-    QCOMPARE(support::control<QPushButton>(form, "Button3")->geometry(),
-             kit::scaleRect(QRect(264, 80, 75, 25), measured, reference));
-    QCOMPARE(support::control<QLabel>(form, "Image2")->geometry(),
-             kit::scaleRect(QRect(1, 1, 167, 47), measured, reference));
+    QCOMPARE(form.size(), client);
+    QCOMPARE(support::control<QPushButton>(form, "Button3")->geometry(), button3);
+    QCOMPARE(support::control<QLabel>(form, "Image2")->geometry(), image2);
 }
 
 void TestForm1::radioButtonsSwitchPreviews()
@@ -470,12 +470,14 @@ void TestForm1::accessKeys()
 
 void TestForm1::endButtonClosesWindow()
 {
-    // The only window closing is what ends the program.
+    // The only window closing is what ends the program; it asks nothing and leaves the
+    // logo file as it was.
+    writeLogo("earlier logo");
     QVERIFY(m_form->testAttribute(Qt::WA_QuitOnClose));
     click("Button3");
     QVERIFY(!m_form->isVisible());
     QVERIFY(m_shown->isEmpty());
-    QVERIFY(!QFileInfo::exists(logoPath()));
+    QCOMPARE(logoContent(), QByteArray("earlier logo"));
 }
 
 void TestForm1::iconDrawsAtAnySize()

@@ -1,6 +1,7 @@
 #include "tikot/tests/meterfixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QPushButton>
 #include <QtTest>
@@ -65,6 +66,7 @@ private slots:
     void meterRunsMeanwhile();
     void longRunStaysInRange();
     void outlivesMeterUntilProgramEnds();
+    void stopWithoutBillEndsEverything();
     void lastWindowEndsProgram();
     void minimisedAboutComesBackWhenMeterCloses();
 };
@@ -258,6 +260,25 @@ void TestAbout::outlivesMeterUntilProgramEnds()
     QVERIFY(m.ended);
     QVERIFY(!about->isVisible());
     QVERIFY(!m.bill()->isVisible());
+    const QList<int> atEnd = tops(*about);
+    m.at(10300);
+    QCOMPARE(tops(*about), atEnd);
+}
+
+void TestAbout::stopWithoutBillEndsEverything()
+{
+    // Stop with "Po stopnutí zobrazit vyúčtování" unticked ends the whole program, the open
+    // About window included, although it is not the meter's own.
+    Meter m(QDateTime(QDate(2027, 3, 10), QTime(10, 0)), czech());
+    tikot::Form3 *about = openAbout(m, 300);
+    QTest::mouseClick(m.form.controlAs<QCheckBox>(u"Check2"), Qt::LeftButton);
+    m.click(u"Command1");
+    m.at(5300);
+    m.click(u"Command3");
+    QVERIFY(m.ended);
+    QVERIFY(!m.bill());
+    QVERIFY(!m.form.isVisible());
+    QVERIFY(!about->isVisible());
     const QList<int> atEnd = tops(*about);
     m.at(10300);
     QCOMPARE(tops(*about), atEnd);
