@@ -76,11 +76,15 @@ outer() {
     echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
 }
 
-# Settled: the outer frame is the same twice in a row, 100 ms apart.
+# The outer frame once it has settled: the same twice in a row, 100 ms apart.
 settled() {
     local a b
-    a=$(outer "$1"); sleep 0.1; b=$(outer "$1")
-    [ "$a" = "$b" ] && echo "$b"
+    b=$(outer "$1")
+    for _ in $(seq 50); do
+        a=$b; sleep 0.1; b=$(outer "$1")
+        [ "$a" = "$b" ] && break
+    done
+    echo "$b"
 }
 
 centred() {
