@@ -40,12 +40,18 @@ class Scale
 public:
     explicit Scale(const Window &spec)
         : m_pixels(spec.unit == Unit::Pixels96)
-        , m_font(m_pixels ? layoutFontPx(QStringLiteral("MS Sans Serif"), fontHeightForDpi(11, spec.screenDpi)) : QFont())
-        , m_measured(m_pixels ? QFontMetrics(m_font).height() : 0)
-        , m_reference(m_pixels ? QFontMetrics(layoutFontPx(QStringLiteral("MS Sans Serif"), 11)).height() : 0)
     {
+        if (!m_pixels)
+            return;
+        const QString family = QStringLiteral("MS Sans Serif");
+        m_font = layoutFontPx(family, fontHeightForDpi(11, spec.screenDpi));
+        m_measured = QFontMetrics(m_font).height();
+        m_reference = QFontMetrics(layoutFontPx(family, 11)).height();
     }
-    int length(int units) const { return m_pixels ? scaleLength(units, m_measured, m_reference) : twipsToPixels(units); }
+    int length(int units) const
+    {
+        return m_pixels ? scaleLength(units, m_measured, m_reference) : twipsToPixels(units);
+    }
     QPoint point(int x, int y) const { return {length(x), length(y)}; }
     QRect rect(const QRect &p) const
     {
@@ -58,8 +64,8 @@ public:
 private:
     bool m_pixels;
     QFont m_font;
-    int m_measured;
-    int m_reference;
+    int m_measured = 0;
+    int m_reference = 0;
 };
 
 // A line segment or a rectangle outline, drawn in the system's window-text colour.
