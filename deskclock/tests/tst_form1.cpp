@@ -449,7 +449,7 @@ void TestForm1::runsOnRealEventLoop()
             auto *form = qobject_cast<TForm1 *>(window);
             if (!form || !form->isVisible())
                 continue;
-            const QString shown = form->findChild<QLabel *>(u"Label1"_qs)->text();
+            const QString shown = support::control<QLabel>(*form, "Label1")->text();
             if (seen.isEmpty() || seen.last() != shown)
                 seen << shown;
             if (seen.size() >= 2)

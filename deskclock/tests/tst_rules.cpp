@@ -1,5 +1,6 @@
 #include "deskclock/diskfigures.h"
 #include "deskclock/regional.h"
+#include "tests/support/locales.h"
 
 #include <QDate>
 #include <QLocale>
@@ -180,7 +181,7 @@ void TestRules::settingsFromLocale()
 
 void TestRules::czechNamesInDates()
 {
-    const RegionalSettings settings = RegionalSettings::fromLocale(QLocale(QLocale::Czech, QLocale::Czechia));
+    const RegionalSettings settings = RegionalSettings::fromLocale(support::czech());
     QCOMPARE(deskclock::formatDate(u"dddd d. mmmm yyyy"_qs, QDate(2026, 12, 15), settings),
              u"úterý 15. prosince 2026"_qs);
     QCOMPARE(deskclock::formatDate(u"ddd d. mmm"_qs, QDate(2026, 8, 2), settings), u"ne 2. srp"_qs);

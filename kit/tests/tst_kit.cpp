@@ -6,6 +6,7 @@
 #include "kit/look.h"
 #include "kit/scheduler.h"
 #include "kit/units.h"
+#include "tests/support/messages.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -233,18 +234,21 @@ void TestKit::errorBoxText()
 void TestKit::failureInHandlerShowsErrorBox()
 {
     kit::setProgramTitle(QStringLiteral("Startovka"));
-    QStringList shown;
-    kit::setMessagePresenter([&](kit::MessageKind kind, const QString &caption, const QString &text) {
-        shown << QStringLiteral("%1|%2|%3").arg(kind == kit::MessageKind::Error ? QStringLiteral("E") : QStringLiteral("M"), caption, text);
-    });
+    QList<support::Message> shown;
     bool after = false;
-    auto handler = kit::guarded([&] {
-        throw kit::Failure(QStringLiteral("Stream write error"));
-        after = true;
-    });
-    handler();
-    kit::setMessagePresenter({});
-    QCOMPARE(shown, QStringList{QStringLiteral("E|Startovka|Stream write error.")});
+    {
+        const support::MessageRecorder recorder;
+        auto handler = kit::guarded([&] {
+            throw kit::Failure(QStringLiteral("Stream write error"));
+            after = true;
+        });
+        handler();
+        shown = recorder.shown();
+    }
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.at(0).kind, kit::MessageKind::Error);
+    QCOMPARE(shown.at(0).caption, QStringLiteral("Startovka"));
+    QCOMPARE(shown.at(0).text, QStringLiteral("Stream write error."));
     QVERIFY(!after);
 }
 
