@@ -286,6 +286,20 @@ void fit(QWidget *widget, Fit how, const std::vector<QWidget *> &siblings)
     }
 }
 
+// Accents on capitals reach above the ascent of some substitute faces, and a one-line text
+// drawn from the top of its label would lose them to the label's edge: the line moves down
+// by that much where the box has the room.
+void keepAccentsInside(QWidget *widget)
+{
+    auto *label = qobject_cast<QLabel *>(widget);
+    if (!label || label->wordWrap() || label->textFormat() != Qt::PlainText || !(label->alignment() & Qt::AlignTop))
+        return;
+    const QFontMetrics metrics(label->font());
+    const int overshoot = -(metrics.ascent() + metrics.tightBoundingRect(label->text()).top());
+    if (overshoot > 0 && metrics.height() + overshoot <= label->height())
+        label->setContentsMargins(0, overshoot, 0, 0);
+}
+
 // Watches a window's show events for what its frame and placement need of the native
 // window, which exists by then but is not yet mapped.
 class ShowWatch : public QObject
@@ -438,8 +452,10 @@ Controls buildControls(QWidget &client, const Window &spec, std::span<const Cont
         if (row.into)
             row.into(widget);
     }
-    for (std::size_t i = 0; i < rows.size(); ++i)
+    for (std::size_t i = 0; i < rows.size(); ++i) {
         fit(built[i], rows[i].fit, built);
+        keepAccentsInside(built[i]);
+    }
 
     QWidget *previous = nullptr;
     for (const char16_t *name : spec.tabOrder) {

@@ -8,6 +8,7 @@
 #include "kit/scheduler.h"
 #include "tests/support/controls.h"
 #include "tests/support/locales.h"
+#include "tests/support/textfit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -85,6 +86,8 @@ class TestForm1 : public QObject
 private slots:
     void initTestCase();
     void windowAsLaidOut();
+    void labelsFitTheirBoxes_data();
+    void labelsFitTheirBoxes();
     void diskFigures_data();
     void diskFigures();
     void diskQueriesInOrder();
@@ -139,11 +142,7 @@ void TestForm1::windowAsLaidOut()
     QCOMPARE(label1->geometry().topLeft(), QPoint(8, 8));
     QCOMPARE(label1->width(), QFontMetrics(label1->font()).horizontalAdvance(label1->text()));
 
-    QCOMPARE(control(*form, "Label2")->geometry(), QRect(8, 64, 177, 26));
     QCOMPARE(control(*form, "Label2")->alignment(), Qt::AlignCenter);
-    QCOMPARE(control(*form, "Label2")->font().pixelSize(), 24);
-    QCOMPARE(control(*form, "Label3")->geometry().topLeft(), QPoint(8, 88));
-    QCOMPARE(control(*form, "Label4")->geometry().topLeft(), QPoint(8, 104));
     QCOMPARE(control<BarGauge>(*form, "ProgressBar1")->geometry(), QRect(8, 128, 177, 13));
     QCOMPARE(control<QCheckBox>(*form, "CheckBox1")->geometry().topLeft(), QPoint(8, 152));
     QCOMPARE(control<QCheckBox>(*form, "CheckBox2")->geometry().topLeft(), QPoint(72, 152));
@@ -158,10 +157,60 @@ void TestForm1::windowAsLaidOut()
     // The notice: two lines, centred, inside the window.
     const QLabel *label5 = control(*form, "Label5");
     QCOMPARE(label5->text().count(u'\n'), 1);
-    QCOMPARE(label5->geometry().topLeft(), QPoint(8, 176));
     QVERIFY(label5->geometry().bottom() < 211);
     QVERIFY(label5->alignment() & Qt::AlignHCenter);
     QVERIFY(!form->windowIcon().isNull());
+}
+
+void TestForm1::labelsFitTheirBoxes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("box");
+    QTest::addColumn<bool>("sizedToText");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("shown"); // a later, wider text tried in the same box
+
+    // Left, top, width, height as laid out; a label sized to its text keeps its left and top.
+    QTest::newRow("Label1") << u"Label1"_qs << QRect(8, 8, 176, 49) << true << u"Liberation Serif 48 bold"_qs
+                            << QString();
+    QTest::newRow("Label1, showing 23:59:59") << u"Label1"_qs << QRect(8, 8, 176, 49) << true
+                                              << u"Liberation Serif 48 bold"_qs << u"23:59:59"_qs;
+    QTest::newRow("Label2") << u"Label2"_qs << QRect(8, 64, 177, 26) << false << u"Liberation Serif 24 bold"_qs
+                            << QString();
+    QTest::newRow("Label2, showing 28.12.2026") << u"Label2"_qs << QRect(8, 64, 177, 26) << false
+                                                << u"Liberation Serif 24 bold"_qs << u"28.12.2026"_qs;
+    // With 10240 MB the disk texts step down from 15 px together, to end inside the window.
+    QTest::newRow("Label3") << u"Label3"_qs << QRect(8, 88, 139, 17) << true << u"Liberation Serif 14"_qs << QString();
+    QTest::newRow("Label4") << u"Label4"_qs << QRect(8, 104, 152, 17) << true << u"Liberation Serif 14"_qs
+                            << QString();
+    QTest::newRow("Label5") << u"Label5"_qs << QRect(8, 176, 177, 26) << true << u"Liberation Sans 11"_qs
+                            << QString();
+}
+
+void TestForm1::labelsFitTheirBoxes()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, box);
+    QFETCH(bool, sizedToText);
+    QFETCH(QString, font);
+    QFETCH(QString, shown);
+
+    ClockFixture fixture(QTime(21, 5, 7));
+    const auto form = fixture.create();
+    QLabel *label = control(*form, name.toLatin1().constData());
+    QCOMPARE(label->font().family() + u' ' + QString::number(label->font().pixelSize())
+                 + (label->font().bold() ? u" bold"_qs : QString()),
+             font);
+    if (!shown.isNull())
+        label->setText(shown);
+    if (sizedToText) {
+        QCOMPARE(label->pos(), box.topLeft());
+        QVERIFY(label->geometry().right() < form->width());
+    } else {
+        QCOMPARE(label->geometry(), box);
+    }
+    const QString overflow = support::textOverflow(*label);
+    QVERIFY2(overflow.isEmpty(), qPrintable(label->text() + u": "_qs + overflow));
 }
 
 void TestForm1::diskFigures_data()

@@ -5,6 +5,7 @@
 #include "kit/look.h"
 #include "tests/support/controls.h"
 #include "tests/support/messages.h"
+#include "tests/support/textfit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -125,8 +126,11 @@ void TestForm1::layoutAtStart()
     QCOMPARE(control->geometry(), geometry);
     if (auto *label = qobject_cast<QLabel *>(control); label && !text.isEmpty()) {
         QCOMPARE(label->text(), text);
-        // The labels wrap inside their fixed boxes: every line of the text must fit.
-        QCOMPARE(label->heightForWidth(label->width()) <= label->height(), true);
+        // The labels wrap inside their fixed boxes: every line of the text must show.
+        QCOMPARE(label->font().family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(label->font().pixelSize(), 11);
+        const QString overflow = support::textOverflow(*label);
+        QVERIFY2(overflow.isEmpty(), qPrintable(overflow));
     }
     if (auto *button = qobject_cast<QPushButton *>(control)) {
         QCOMPARE(button->text(), text);

@@ -8,6 +8,7 @@
 #include "tests/support/controls.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/messages.h"
+#include "tests/support/textfit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,6 +58,8 @@ private slots:
     void cleanup();
 
     void startsWithLogo1();
+    void labelsFitTheirBoxes_data();
+    void labelsFitTheirBoxes();
     void layoutScalesOnlyAwayFrom96Dpi_data();
     void layoutScalesOnlyAwayFrom96Dpi();
     void radioButtonsSwitchPreviews();
@@ -163,18 +166,39 @@ void TestForm1::startsWithLogo1()
              QStringLiteral("Tato aplikace umí změnit úvodní logo Windows95. Chcete-li jej změnit, klepněte na "
                             "tlačítko Změnit. Pokud chcete obnovit původní logo, zvolte tlačítko Původní. Program "
                             "ukončíte klepnutím na tlačítko Konec."));
+}
 
-    // Every text fits its place: nothing runs past the group box or under the buttons.
-    const QGroupBox *groupBox = control<QGroupBox>("GroupBox1");
-    for (const char *name : {"Label1", "Label2", "Label3"}) {
-        const QLabel *label = control<QLabel>(name);
-        QVERIFY2(label->geometry().right() < groupBox->width() - 2, name);
-        QVERIFY2(label->sizeHint().width() <= label->width(), name);
+void TestForm1::labelsFitTheirBoxes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("box");
+    QTest::addColumn<bool>("sizedToText");
+
+    // Left, top, width, height as laid out; a label sized to its text keeps its left and
+    // top, and must then end inside the group box's frame.
+    QTest::newRow("Label4") << u"Label4"_qs << QRect(264, 120, 73, 73) << false;
+    QTest::newRow("Label1") << u"Label1"_qs << QRect(8, 16, 33, 13) << true;
+    QTest::newRow("Label2") << u"Label2"_qs << QRect(8, 32, 226, 65) << false;
+    QTest::newRow("Label3") << u"Label3"_qs << QRect(8, 112, 238, 13) << true;
+}
+
+void TestForm1::labelsFitTheirBoxes()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, box);
+    QFETCH(bool, sizedToText);
+
+    const QLabel *label = support::control<QLabel>(*m_form, name);
+    QCOMPARE(label->font().family(), u"Liberation Sans"_qs);
+    QCOMPARE(label->font().pixelSize(), 11);
+    if (sizedToText) {
+        QCOMPARE(label->pos(), box.topLeft());
+        QVERIFY(label->geometry().right() < support::control<QGroupBox>(*m_form, "GroupBox1")->width() - 2);
+    } else {
+        QCOMPARE(label->geometry(), box);
     }
-    const QLabel *label2 = control<QLabel>("Label2");
-    QVERIFY(label2->geometry().bottom() < control<QLabel>("Label3")->y());
-    const QLabel *label4 = control<QLabel>("Label4");
-    QVERIFY(label4->heightForWidth(label4->width()) <= label4->height());
+    const QString overflow = support::textOverflow(*label);
+    QVERIFY2(overflow.isEmpty(), qPrintable(overflow));
 }
 
 void TestForm1::layoutScalesOnlyAwayFrom96Dpi_data()
