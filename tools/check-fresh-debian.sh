@@ -9,12 +9,15 @@
 #     --root DIR         where to make the system (default: a new directory under /var/tmp); it must
 #                        not exist yet
 #     --mirror URL       Debian mirror (default: the first one this machine's apt sources name)
-#     --bind DIR         also mount this host directory at the same path inside (repeatable), e.g. a
-#                        cache of a cross-built Qt that ./dev.sh would otherwise have to rebuild
+#     --bind DIR         also mount this host directory at the same path inside (repeatable), e.g.
+#                        the cache of the cross-built Qt under /var/cache/czdesk, which ./dev.sh would
+#                        otherwise build again
 #     --keep             leave the system on disk afterwards (it is removed by default)
 #   The command runs as root in the clone with CI=true; by default: bash .ci/run
 set -euo pipefail
 
+# Read whole before it runs: a checkout that changes this file meanwhile must not change what runs.
+{
 repo=$(cd "$(dirname "$0")/.." && pwd)
 ref=main
 root=
@@ -68,6 +71,8 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 mount_into() { # mount_into TARGET mount-arguments...
     local target=$root$1; shift
     mkdir -p "$target"
@@ -101,3 +106,4 @@ elapsed=$(( $(date +%s) - start ))
 printf 'check-fresh-debian: %s after %d min %02d s (exit status %d)\n' \
     "$([ $status -eq 0 ] && echo passed || echo FAILED)" $((elapsed / 60)) $((elapsed % 60)) $status
 exit $status
+}
