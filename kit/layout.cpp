@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <limits>
 
 namespace kit {
 
@@ -244,6 +245,34 @@ void place(QWidget *widget, const Control &row, const Scale &scale)
         widget->setGeometry(QRect(scale.point(p.left(), p.top()), widget->sizeHint()));
     else
         widget->setGeometry(scale.rect(p));
+}
+
+// Sizes a label to what it needs to show its whole text, keeping its top left corner (a
+// word-wrapping label keeps its width and takes the height of its lines). Where the text
+// would pass `right`, the font is narrowed a little instead of the text being cut off.
+void fitToText(QLabel *label, int right = std::numeric_limits<int>::max())
+{
+    if (label->wordWrap()) {
+        label->resize(label->width(), label->heightForWidth(label->width()));
+        return;
+    }
+    constexpr int minimumStretch = 85; // narrower than this reads as a different face
+    const qint64 room = qint64(right) - label->x();
+    const int natural = label->sizeHint().width();
+    if (natural > room && natural > 0) {
+        // Start from the proportional stretch, then step while glyph rounding still
+        // overflows: every stretch tried loads a font of its own, which costs start-up.
+        QFont font = label->font();
+        int stretch = std::max<int>(minimumStretch, int(room * 100 / natural));
+        for (;;) {
+            font.setStretch(stretch);
+            label->setFont(font);
+            if (stretch <= minimumStretch || label->sizeHint().width() <= room)
+                break;
+            --stretch;
+        }
+    }
+    label->resize(label->sizeHint());
 }
 
 // Where a label's text must end: inside a group box's 2-pixel frame with a gap, else the
@@ -475,37 +504,8 @@ Controls buildWindow(QWidget &window, const Window &spec, std::span<const Contro
     return buildControls(window, spec, rows);
 }
 
-void fitToText(QLabel *label, int right)
-{
-    if (label->wordWrap()) {
-        label->resize(label->width(), label->heightForWidth(label->width()));
-        return;
-    }
-    constexpr int minimumStretch = 85; // narrower than this reads as a different face
-    const qint64 room = qint64(right) - label->x();
-    const int natural = label->sizeHint().width();
-    if (natural > room && natural > 0) {
-        // Start from the proportional stretch, then step while glyph rounding still
-        // overflows: every stretch tried loads a font of its own, which costs start-up.
-        QFont font = label->font();
-        int stretch = std::max<int>(minimumStretch, int(room * 100 / natural));
-        for (;;) {
-            font.setStretch(stretch);
-            label->setFont(font);
-            if (stretch <= minimumStretch || label->sizeHint().width() <= room)
-                break;
-            --stretch;
-        }
-    }
-    label->resize(label->sizeHint());
-}
-
 void autoSize(QLabel *label)
 {
-    if (label->wordWrap()) {
-        fitToText(label);
-        return;
-    }
     const QFontMetrics metrics(label->font());
     label->resize(metrics.horizontalAdvance(label->text()), metrics.height());
 }

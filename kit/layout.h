@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -155,14 +154,9 @@ Controls buildControls(QWidget &client, const Window &spec, std::span<const Cont
 // Both steps for a window whose client area is the window itself.
 Controls buildWindow(QWidget &window, const Window &spec, std::span<const Control> rows);
 
-// Sizes a label to what it needs to show its whole text, keeping its top left corner (a
-// word-wrapping label keeps its width and takes the height of its lines). Where the text
-// would pass `right`, the font is narrowed a little instead of the text being cut off.
-void fitToText(QLabel *label, int right = std::numeric_limits<int>::max());
-
 // The auto-size rule of a label whose text changes while the window is open: the box is
 // exactly as wide as the text advances and one line high, so an opaque label's background
-// stands exactly behind its text. A word-wrapping label takes the height of its lines.
+// stands exactly behind its text.
 void autoSize(QLabel *label);
 
 // The font with the largest pixel size, from its own down to `smallestPixels`, at which each
