@@ -90,6 +90,10 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 echo "check-fresh-debian: cloning $ref of $repo"
 git clone --quiet --no-hardlinks --branch "$ref" "$repo" "$root/src/czdesk"
 
+# On a real machine / is a mount point, and programs that ask which volume holds a path (the free
+# space of drive C:) rely on it; a plain directory as root would leave them no volume at all.
+mount --bind "$root" "$root"
+mounted+=("$root")
 mount_into /proc -t proc proc
 mount_into /sys -t sysfs sysfs
 mount_into /dev --bind /dev
