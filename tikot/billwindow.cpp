@@ -9,6 +9,7 @@ namespace tikot {
 
 namespace {
 
+using forms::line;
 using kit::Kind;
 
 kit::Control label(const char16_t *name, int left, int top, int width, const char16_t *text,
@@ -16,11 +17,6 @@ kit::Control label(const char16_t *name, int left, int top, int width, const cha
 {
     return {.kind = Kind::Label, .name = name, .place = {left, top, width, 255},
             .text = text, .align = align};
-}
-
-kit::Control line(const char16_t *name, int x1, int y1, int x2, int y2, int width = 1)
-{
-    return {.kind = Kind::Line, .name = name, .place = {x1, y1, x2, y2}, .lineWidth = width};
 }
 
 kit::Control frame(const char16_t *name, int left, int top, int width, int height, int lineWidth = 1)

@@ -7,11 +7,11 @@
 #include "tikot/forms/program.h"
 #include "tikot/icon.h"
 
-
 namespace tikot {
 
 namespace {
 
+using forms::line;
 using kit::Kind;
 
 constexpr QRgb navy = qRgb(0, 0, 128);
@@ -24,11 +24,6 @@ constexpr QRgb black = qRgb(0, 0, 0);
 constexpr kit::Font smallFont{u"Times New Roman", 13, false};
 constexpr kit::Font largeFont{u"Times New Roman", 27, false};
 constexpr kit::Font largeBold{u"Times New Roman", 27, true};
-
-kit::Control line(const char16_t *name, int x1, int y1, int x2, int y2, int width = 1)
-{
-    return {.kind = Kind::Line, .name = name, .place = {x1, y1, x2, y2}, .lineWidth = width};
-}
 
 kit::Control counter(const char16_t *name, int left, const char16_t *hint)
 {

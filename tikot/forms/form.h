@@ -20,6 +20,12 @@ namespace forms {
 
 class Program;
 
+// A line row from (x1, y1) to (x2, y2) in twips, as the layouts give lines.
+inline kit::Control line(const char16_t *name, int x1, int y1, int x2, int y2, int width = 1)
+{
+    return {.kind = kit::Kind::Line, .name = name, .place = {x1, y1, x2, y2}, .lineWidth = width};
+}
+
 struct TimerLayout
 {
     const char16_t *name;
