@@ -3,37 +3,19 @@
 #include "kit/application.h"
 #include "kit/drivec.h"
 #include "kit/lefields.h"
+#include "logoswap/logofile_platform.h"
 
 #include <QDir>
-#include <QFile>
 
-#include <cerrno>
 #include <stdexcept>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace logoswap {
 
 namespace {
 
-QByteArray localPath(const QString &driveRoot, const QString &fileName)
+QString localPath(const QString &driveRoot, const QString &fileName)
 {
-    return QFile::encodeName(QDir(driveRoot).filePath(fileName));
-}
-
-[[noreturn]] void cannotCreate(const QString &fileName)
-{
-    throw kit::Failure(QStringLiteral("Cannot create file %1").arg(kit::driveCDisplayPath(fileName)));
-}
-
-// The read-only attribute of the file systems the logo file comes from stops every user,
-// administrators included; a file with no write permission bit stands for it here, so
-// root (which the permission checks would let through) keeps its hands off it as well.
-bool isReadOnly(const struct stat &st)
-{
-    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    return QDir(driveRoot).filePath(fileName);
 }
 
 // The parts of the file in the order they are written: each one is a separate write that
@@ -77,106 +59,28 @@ BitmapParts splitBitmap(const QByteArray &bitmap)
     return parts;
 }
 
-bool writeWhole(int fd, const QByteArray &data)
-{
-    const char *p = data.constData();
-    qsizetype left = data.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, p, static_cast<size_t>(left));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        p += written;
-        left -= written;
-    }
-    return true;
-}
-
-// Opens the file for writing without following a symbolic link and without blocking on
-// anything that is not a regular file. Sets `created` when this call made the file.
-int openForWriting(const QByteArray &path, bool &created)
-{
-    constexpr int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        int fd = ::open(path.constData(), flags | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0) {
-            created = true;
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-        fd = ::open(path.constData(), flags);
-        if (fd >= 0) {
-            created = false;
-            return fd;
-        }
-        if (errno != ENOENT) // removed between the two opens: try creating it again
-            return -1;
-    }
-    return -1;
-}
-
-// A boot logo cut short is worse than none: remove what this call made or emptied, but
-// only while the name still refers to that very file.
-void removeIfSameFile(const QByteArray &path, const struct stat &written)
-{
-    struct stat now;
-    if (::lstat(path.constData(), &now) == 0 && S_ISREG(now.st_mode)
-        && now.st_dev == written.st_dev && now.st_ino == written.st_ino)
-        ::unlink(path.constData());
-}
-
 } // namespace
 
 bool FileExists(const QString &driveRoot, const QString &fileName)
 {
-    struct stat st;
-    if (::lstat(localPath(driveRoot, fileName).constData(), &st) != 0)
-        return false;
-    return !S_ISDIR(st.st_mode);
+    return platform::entryExists(localPath(driveRoot, fileName));
 }
 
 bool DeleteFile(const QString &driveRoot, const QString &fileName)
 {
-    const QByteArray path = localPath(driveRoot, fileName);
-    struct stat st;
-    if (::lstat(path.constData(), &st) != 0 || S_ISDIR(st.st_mode))
-        return false;
-    if (S_ISREG(st.st_mode) && isReadOnly(st))
-        return false;
-    // unlink() removes the directory entry itself: a symbolic link goes, its target stays.
-    return ::unlink(path.constData()) == 0;
+    return platform::removeEntry(localPath(driveRoot, fileName));
 }
 
 void SaveBitmapFile(const QByteArray &bitmap, const QString &driveRoot, const QString &fileName)
 {
     const BitmapParts parts = splitBitmap(bitmap);
-    const QByteArray path = localPath(driveRoot, fileName);
-
-    bool created = false;
-    const int fd = openForWriting(path, created);
-    if (fd < 0)
-        cannotCreate(fileName);
-
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (!created && isReadOnly(st))) {
-        ::close(fd);
-        cannotCreate(fileName);
-    }
-    // Only now, with the file known to be a writable regular file, is the old content cut.
-    if (!created && ::ftruncate(fd, 0) != 0) {
-        ::close(fd);
-        cannotCreate(fileName);
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-
-    const bool written = writeWhole(fd, parts.fileHeader) && writeWhole(fd, parts.infoHeader)
-        && writeWhole(fd, parts.colourTable) && writeWhole(fd, parts.pixels);
-    // A failing close() is how some file systems report a write that did not reach the disk.
-    const bool closed = ::close(fd) == 0 || errno == EINTR;
-    if (!written || !closed) {
-        removeIfSameFile(path, st);
+    switch (platform::writeFile(localPath(driveRoot, fileName),
+                                {parts.fileHeader, parts.infoHeader, parts.colourTable, parts.pixels})) {
+    case platform::WriteResult::Written:
+        return;
+    case platform::WriteResult::CannotCreate:
+        throw kit::Failure(QStringLiteral("Cannot create file %1").arg(kit::driveCDisplayPath(fileName)));
+    case platform::WriteResult::WriteFailed:
         throw kit::Failure(QStringLiteral("Stream write error"));
     }
 }

@@ -341,7 +341,9 @@ void TestForm1::changeFailureShowsErrorOnly_data()
     QTest::newRow("read-only file") << Before::ReadOnlyFile << cannotCreate;
     QTest::newRow("directory of that name") << Before::Directory << cannotCreate;
     QTest::newRow("drive cannot be written") << Before::NoDrive << cannotCreate;
-    QTest::newRow("disk full") << Before::DiskFull << QStringLiteral("Stream write error.");
+    // Only a file-size limit makes a disk look full to a test, and only POSIX systems have one.
+    if (support::FileSizeLimit::available)
+        QTest::newRow("disk full") << Before::DiskFull << QStringLiteral("Stream write error.");
 }
 
 void TestForm1::changeFailureShowsErrorOnly()
@@ -399,7 +401,10 @@ void TestForm1::restore_data()
     QTest::newRow("deletable file") << Before::File << true << restored;
     QTest::newRow("read-only file") << Before::ReadOnlyFile << false << notRestored;
     QTest::newRow("directory") << Before::Directory << false << restored;
+#ifndef Q_OS_WIN
+    // QFile::link makes a shell shortcut on Windows, an ordinary file to the file system.
     QTest::newRow("link") << Before::Link << true << restored;
+#endif
 }
 
 void TestForm1::restore()

@@ -10,8 +10,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_WIN
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#undef DeleteFile // the Win32 macro would rename the function under test
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace logoswap;
 
@@ -55,6 +61,49 @@ enum class Before {
 Q_DECLARE_METATYPE(Before)
 
 namespace {
+
+// Symbolic links on each system. On Windows making one may need a privilege the test does
+// not have, and Wine's call reports success without making anything: the link cases then
+// skip there, and the Linux build covers them.
+bool makeLink(const QString &target, const QString &link, bool directory)
+{
+#ifdef Q_OS_WIN
+    DWORD flags = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+    if (directory)
+        flags |= SYMBOLIC_LINK_FLAG_DIRECTORY;
+    const std::wstring from = QDir::toNativeSeparators(link).toStdWString();
+    const std::wstring to = QDir::toNativeSeparators(target).toStdWString();
+    if (!::CreateSymbolicLinkW(from.c_str(), to.c_str(), flags))
+        return false;
+    const DWORD attributes = ::GetFileAttributesW(from.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+#else
+    Q_UNUSED(directory);
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+#endif
+}
+
+bool systemMakesLinks()
+{
+    static const bool makesLinks = [] {
+        QTemporaryDir dir;
+        return dir.isValid()
+            && makeLink(dir.filePath(QStringLiteral("target")), dir.filePath(QStringLiteral("probe")), false);
+    }();
+    return makesLinks;
+}
+
+bool fixtureAvailable(Before what)
+{
+    switch (what) {
+    case Before::LinkToFile:
+    case Before::LinkToDirectory:
+    case Before::DanglingLink:
+        return systemMakesLinks();
+    default:
+        return true;
+    }
+}
 
 const char *rowName(Before before)
 {
@@ -101,6 +150,8 @@ private slots:
     void shortWriteLeavesNoPartialFile_data();
     void shortWriteLeavesNoPartialFile();
 
+    void deviceIsRefused();
+
     void fileExists_data();
     void fileExists();
     void deleteFile_data();
@@ -131,9 +182,14 @@ void TestLogoFile::init()
 QByteArray TestLogoFile::readAll(const QString &path)
 {
     // Only regular files (through a link too): reading the fifo fixture would block.
+#ifdef Q_OS_WIN
+    if (!QFileInfo(path).isFile())
+        return {};
+#else
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
+#endif
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -153,8 +209,6 @@ void TestLogoFile::writeFile(const QString &path, const QByteArray &data, QFile:
 // Puts one kind of thing where the logo file goes (or changes the drive itself).
 void TestLogoFile::prepare(Before what)
 {
-    const QByteArray logo = QFile::encodeName(logoPath());
-    const QByteArray outside = QFile::encodeName(outsidePath());
     if (what == Before::None) {
     } else if (what == Before::File) {
         writeFile(logoPath(), m_oldContent);
@@ -174,14 +228,18 @@ void TestLogoFile::prepare(Before what)
         QVERIFY(QDir(drive()).mkdir(QStringLiteral("logo.sys")));
     } else if (what == Before::LinkToFile) {
         writeFile(outsidePath(), m_oldContent);
-        QCOMPARE(::symlink(outside.constData(), logo.constData()), 0);
+        QVERIFY(makeLink(outsidePath(), logoPath(), false));
     } else if (what == Before::LinkToDirectory) {
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("outside.bin")));
-        QCOMPARE(::symlink(outside.constData(), logo.constData()), 0);
+        QVERIFY(makeLink(outsidePath(), logoPath(), true));
     } else if (what == Before::DanglingLink) {
-        QCOMPARE(::symlink(outside.constData(), logo.constData()), 0);
+        QVERIFY(makeLink(outsidePath(), logoPath(), false));
     } else if (what == Before::Fifo) {
-        QCOMPARE(::mkfifo(logo.constData(), 0666), 0);
+#ifdef Q_OS_WIN
+        QFAIL("Windows has no fifo to put at a path");
+#else
+        QCOMPARE(::mkfifo(QFile::encodeName(logoPath()).constData(), 0666), 0);
+#endif
     } else if (what == Before::NoDrive) {
         QVERIFY(QDir(drive()).removeRecursively());
     } else if (what == Before::DriveIsAFile) {
@@ -211,6 +269,8 @@ void TestLogoFile::savingReplacesWholeContent_data()
 void TestLogoFile::savingReplacesWholeContent()
 {
     QFETCH(Before, before);
+    if (!fixtureAvailable(before))
+        QSKIP("This system makes no symbolic links for a test; the Linux build covers these cases.");
     prepare(before);
     SaveBitmapFile(m_picture1, drive(), logoFileName());
     const QByteArray written = readAll(logoPath());
@@ -247,14 +307,18 @@ void TestLogoFile::refusedCreationKeepsWhatWasThere_data()
 {
     QTest::addColumn<Before>("before");
     for (Before before : {Before::ReadOnlyFile, Before::ReadOnlyExecutableFile, Before::Directory, Before::LinkToFile,
-                          Before::LinkToDirectory, Before::DanglingLink, Before::Fifo, Before::NoDrive,
-                          Before::DriveIsAFile})
+                          Before::LinkToDirectory, Before::DanglingLink, Before::NoDrive, Before::DriveIsAFile})
         newRow(before);
+#ifndef Q_OS_WIN
+    newRow(Before::Fifo);
+#endif
 }
 
 void TestLogoFile::refusedCreationKeepsWhatWasThere()
 {
     QFETCH(Before, before);
+    if (!fixtureAvailable(before))
+        QSKIP("This system makes no symbolic links for a test; the Linux build covers these cases.");
     prepare(before);
     const QFileInfo was(logoPath());
     const QByteArray oldLogo = readAll(logoPath());
@@ -277,6 +341,10 @@ void TestLogoFile::shortWriteLeavesNoPartialFile_data()
 {
     QTest::addColumn<Before>("before");
     QTest::addColumn<int>("limit");
+    if (!support::FileSizeLimit::available) {
+        QTest::newRow("disk full") << Before::None << 0;
+        return;
+    }
     for (Before before : {Before::None, Before::LongerFile}) {
         for (int limit : {0, 10, 14, 1000, 1078, 64000, 129077}) {
             const QByteArray row = QByteArray(rowName(before)) + ", disk full after " + QByteArray::number(limit) + " bytes";
@@ -289,10 +357,12 @@ void TestLogoFile::shortWriteLeavesNoPartialFile()
 {
     QFETCH(Before, before);
     QFETCH(int, limit);
+    if (!support::FileSizeLimit::available)
+        QSKIP("This system offers a test no way to make a disk full; the Linux build covers short writes.");
     prepare(before);
     QString failure;
     {
-        support::FileSizeLimit full(static_cast<rlim_t>(limit));
+        support::FileSizeLimit full(static_cast<quint64>(limit));
         QVERIFY(full.active());
         failure = saveFailure(m_picture1);
     }
@@ -302,6 +372,22 @@ void TestLogoFile::shortWriteLeavesNoPartialFile()
     // The limit is gone again and the next attempt writes the whole picture.
     SaveBitmapFile(m_picture2, drive(), logoFileName());
     QVERIFY(readAll(logoPath()) == m_picture2);
+}
+
+void TestLogoFile::deviceIsRefused()
+{
+#ifdef Q_OS_WIN
+    // NUL names the null device in every folder: it opens like a file but is none.
+    try {
+        SaveBitmapFile(m_picture1, drive(), QStringLiteral("NUL"));
+        QFAIL("writing to a device succeeded");
+    } catch (const kit::Failure &failure) {
+        QCOMPARE(failure.text(), QStringLiteral("Cannot create file C:\\NUL"));
+    }
+    QVERIFY(QDir(drive()).isEmpty());
+#else
+    QSKIP("A device node needs root to make; the fifo case covers what is not a regular file.");
+#endif
 }
 
 void TestLogoFile::fileExists_data()
@@ -314,7 +400,12 @@ void TestLogoFile::fileExists_data()
     newRow(Before::ReadOnlyFile) << true;
     newRow(Before::Directory) << false;
     newRow(Before::LinkToFile) << true;
+#ifdef Q_OS_WIN
+    // There a link to a directory is a directory entry itself, which the logo never is.
+    newRow(Before::LinkToDirectory) << false;
+#else
     newRow(Before::LinkToDirectory) << true;
+#endif
     newRow(Before::DanglingLink) << true;
     newRow(Before::NoDrive) << false;
 }
@@ -338,7 +429,12 @@ void TestLogoFile::deleteFile_data()
     newRow(Before::ReadOnlyExecutableFile) << false;
     newRow(Before::Directory) << false;
     newRow(Before::LinkToFile) << true;
+#ifdef Q_OS_WIN
+    // A directory entry, which only RemoveDirectory would take: it is left alone.
+    newRow(Before::LinkToDirectory) << false;
+#else
     newRow(Before::LinkToDirectory) << true;
+#endif
     newRow(Before::DanglingLink) << true;
 }
 

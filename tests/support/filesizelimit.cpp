@@ -4,12 +4,20 @@
 
 namespace support {
 
-FileSizeLimit::FileSizeLimit(rlim_t bytes)
+#ifdef Q_OS_WIN
+
+FileSizeLimit::FileSizeLimit(quint64) {}
+
+FileSizeLimit::~FileSizeLimit() = default;
+
+#else
+
+FileSizeLimit::FileSizeLimit(quint64 bytes)
 {
     getrlimit(RLIMIT_FSIZE, &m_old);
     m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limited = m_old;
-    limited.rlim_cur = bytes;
+    limited.rlim_cur = static_cast<rlim_t>(bytes);
     m_active = setrlimit(RLIMIT_FSIZE, &limited) == 0;
 }
 
@@ -18,5 +26,7 @@ FileSizeLimit::~FileSizeLimit()
     setrlimit(RLIMIT_FSIZE, &m_old);
     std::signal(SIGXFSZ, m_oldHandler);
 }
+
+#endif
 
 } // namespace support
