@@ -61,17 +61,10 @@ configure_options=(
     -DFEATURE_directwrite3=OFF
 )
 
-toolchain_text='set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-'
+# The cross compiler: the POSIX-threads variant of MinGW-w64, which std::thread needs. The same
+# file serves the programs' own cross build.
+toolchain_text=$(cat "$here/mingw-w64.cmake"; echo x)
+toolchain_text=${toolchain_text%x}
 
 key_text=$(printf '%s\n' "$host_version" "${configure_options[@]}" "$toolchain_text")
 hash=$(printf '%s' "$key_text" | sha256sum | cut -c1-12)
@@ -187,17 +180,20 @@ fi
 
 # --- step 4: build, with a progress line every few percent ----------------------------------
 say "step 4/5: compiling [$(elapsed)]"
-NINJA_STATUS='[%f/%t] ' nice -n 10 ninja -C "$build" -j "$jobs" 2>&1 | tee -a "$log" | awk -v start="$started" '
-    match($0, /^\[[0-9]+\/[0-9]+\]/) {
-        split(substr($0, 2, RLENGTH - 2), p, "/")
-        pct = int(100 * p[1] / p[2])
-        if (pct >= last + 5 || p[1] == p[2]) {
-            last = pct
-            cmd = "date +%s"; cmd | getline now; close(cmd)
-            s = now - start
-            printf "qt-mingw: step 4/5: compiling, %d of %d build steps (%d%%) [%dm%02ds]\n", p[1], p[2], pct, s / 60, s % 60 > "/dev/stderr"
-        }
-    }'
+progress() {
+    local line last=-5 step total pct
+    while IFS= read -r line; do
+        printf '%s\n' "$line" >>"$log"
+        [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]] || continue
+        step=${BASH_REMATCH[1]} total=${BASH_REMATCH[2]}
+        pct=$((100 * step / total))
+        if [ "$pct" -ge $((last + 5)) ] || [ "$step" -eq "$total" ]; then
+            last=$pct
+            say "step 4/5: compiling, $step of $total build steps ($pct %) [$(elapsed)]"
+        fi
+    done
+}
+NINJA_STATUS='[%f/%t] ' nice -n 10 ninja -C "$build" -j "$jobs" 2>&1 | progress
 [ "${PIPESTATUS[0]}" -eq 0 ] || die "the build failed; see $log (a rerun resumes where it stopped)"
 
 # --- step 5: install -------------------------------------------------------------------------

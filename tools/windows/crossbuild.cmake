@@ -1,0 +1,42 @@
+# The Windows build made on Linux with MinGW-w64. Everything lands in bin/ beside the Qt and
+# compiler run-time libraries, laid out as on a Windows machine, and every program the build
+# or CTest starts runs under Wine through wine-run.sh.
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+
+set(CZDESK_WINEPREFIX ${CMAKE_BINARY_DIR}/wine CACHE PATH "Wine prefix the cross-built programs run in")
+set(CZDESK_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
+string(REPLACE "/" "\\" CZDESK_FONT_DIR_WINDOWS ${CZDESK_FONT_DIR})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run.sh
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE
+    @ONLY)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
+
+# Qt's offscreen platform reads its fonts from one flat folder: the Linux fonts that stand in
+# for the layouts' faces, the same ones the Linux build uses.
+file(GLOB _czdesk_fonts
+    /usr/share/fonts/truetype/liberation2/*.ttf
+    /usr/share/fonts/truetype/dejavu/*.ttf)
+file(MAKE_DIRECTORY ${CZDESK_FONT_DIR})
+file(COPY ${_czdesk_fonts} DESTINATION ${CZDESK_FONT_DIR})
+
+# What windeployqt would put beside the executables.
+set(_qt_bin ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS})
+set(_qt_plugins ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS})
+set(CZDESK_WINDOWS_RUNTIME
+    ${_qt_bin}/Qt6Core.dll ${_qt_bin}/Qt6Gui.dll ${_qt_bin}/Qt6Widgets.dll)
+set(CZDESK_WINDOWS_TEST_RUNTIME ${_qt_bin}/Qt6Test.dll)
+set(CZDESK_WINDOWS_PLATFORMS ${_qt_plugins}/platforms/qwindows.dll)
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+        OUTPUT_VARIABLE _path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(_path ${_path} REALPATH)
+    if(NOT EXISTS ${_path})
+        message(FATAL_ERROR "The cross compiler's ${dll} was not found")
+    endif()
+    list(APPEND CZDESK_WINDOWS_RUNTIME ${_path})
+endforeach()
+file(COPY ${CZDESK_WINDOWS_RUNTIME} ${CZDESK_WINDOWS_TEST_RUNTIME}
+    DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+file(COPY ${CZDESK_WINDOWS_PLATFORMS} ${_qt_plugins}/platforms/qoffscreen.dll
+    DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/platforms)
