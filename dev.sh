@@ -2,6 +2,8 @@
 # Set-up behind the README's two commands.
 #   ./dev.sh run [tikot|logoswap|deskclock|fakefault]   install what is missing, build, start a program
 #   ./dev.sh test                                      install what is missing, build, run every test
+#   ./dev.sh windows                                   the same for Windows: cross-build with MinGW-w64
+#                                                      into build-windows/, run every test under Wine
 # Both are safe to repeat: packages already installed and up-to-date builds are skipped.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -17,6 +19,13 @@ PACKAGES=(
     # The desktop tests: the programs on a private X display under a window manager; the
     # X11 client library for the window properties Qt offers no call for.
     libxcb1-dev xvfb openbox xdotool x11-utils
+)
+
+# For ./dev.sh windows: the cross compiler, Wine with its own fonts to run the programs and
+# tests, Python's PE reader for the version resource test, and the locale sources for the
+# Czech regional settings.
+WINDOWS_PACKAGES=(
+    g++-mingw-w64-x86-64-posix wine wine64 fonts-wine python3-pefile locales
 )
 
 die() { echo "dev.sh: $*" >&2; exit 1; }
@@ -79,8 +88,32 @@ case "$cmd" in
         configure_and_build build-sanitize -DCZDESK_SANITIZE=ON
         run_tests build-sanitize
         ;;
+    windows)
+        PACKAGES+=("${WINDOWS_PACKAGES[@]}")
+        install_missing
+        # Qt for MinGW: built from Debian's source the first time, then taken from the cache.
+        qt=$(windows/qt-mingw.sh)
+        # The cross build runs the host Qt's tools; QT_HOST_PATH wants them under one prefix.
+        host=$PWD/build-windows/host-qt
+        mkdir -p "$host/lib/x86_64-linux-gnu"
+        ln -sfn /usr/lib/x86_64-linux-gnu/cmake "$host/lib/x86_64-linux-gnu/cmake"
+        ln -sfn /usr/lib/x86_64-linux-gnu/qt6 "$host/lib/x86_64-linux-gnu/qt6"
+        ln -sfn /usr/lib/qt6 "$host/lib/qt6"
+        # Another Qt (changed build options) means configuring afresh.
+        if [ "$(cat build-windows/qt-prefix 2>/dev/null)" != "$qt" ]; then
+            rm -f build-windows/CMakeCache.txt build-windows/build.ninja
+            echo "$qt" > build-windows/qt-prefix
+        fi
+        configure_and_build build-windows \
+            -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+            -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/windows/mingw-w64.cmake" \
+            -DQT_HOST_PATH="$host" \
+            -DQT_HOST_PATH_CMAKE_DIR="$host/lib/x86_64-linux-gnu/cmake"
+        echo "dev.sh: the programs are in build-windows/bin; running every test under Wine"
+        run_tests build-windows
+        ;;
     *)
-        echo "usage: ./dev.sh run [tikot|logoswap|deskclock|fakefault] | ./dev.sh test" >&2
+        echo "usage: ./dev.sh run [tikot|logoswap|deskclock|fakefault] | ./dev.sh test | ./dev.sh windows" >&2
         exit 2
         ;;
 esac

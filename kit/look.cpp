@@ -1,6 +1,7 @@
 #include "kit/look.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -29,8 +30,13 @@ constexpr Substitute substitutes[] = {
 QString substituteFamily(const QString &layoutFamily)
 {
     for (const Substitute &s : substitutes) {
-        if (layoutFamily.compare(QLatin1String(s.layoutFamily), Qt::CaseInsensitive) == 0)
-            return QLatin1String(s.installed);
+        if (layoutFamily.compare(QLatin1String(s.layoutFamily), Qt::CaseInsensitive) != 0)
+            continue;
+        // The face itself where the system has it (Windows does). Only real families count:
+        // an alias such as fontconfig's for "MS Sans Serif" names a face of other metrics.
+        if (QFontDatabase::families().contains(layoutFamily, Qt::CaseInsensitive))
+            return layoutFamily;
+        return QLatin1String(s.installed);
     }
     return layoutFamily;
 }

@@ -7,9 +7,10 @@ class QApplication;
 
 namespace kit {
 
-// The installed font that stands in for a font a layout names ("MS Sans Serif",
-// "Times New Roman", "Courier", "Verdana", "MS Serif"). The substitutes have the same
-// kind and close metrics, and all of them carry Czech diacritics.
+// The installed font for a font a layout names ("MS Sans Serif", "Times New Roman",
+// "Courier", "Verdana", "MS Serif"): that face where the system has it, otherwise one that
+// stands in for it. The substitutes have the same kind and close metrics, and all of them
+// carry Czech diacritics.
 QString substituteFamily(const QString &layoutFamily);
 
 // A font as a layout names it: family, height in pixels at 96 dpi, weight.

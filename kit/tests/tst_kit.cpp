@@ -9,6 +9,8 @@
 #include "tests/support/messages.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
@@ -44,6 +46,7 @@ private slots:
 
     void unknownControlNameFailsLoudly();
     void layoutFontsMapToSubstitutes();
+    void layoutFaceItselfWhereInstalled();
     void drawnIconPaintsOnlyWhatIsAskedFor();
 };
 
@@ -317,6 +320,22 @@ void TestKit::layoutFontsMapToSubstitutes()
              QStringLiteral("Liberation Mono"));
     QCOMPARE(QFontInfo(kit::layoutFontPx(QStringLiteral("Verdana"), 32, true)).family(),
              QStringLiteral("DejaVu Sans"));
+}
+
+void TestKit::layoutFaceItselfWhereInstalled()
+{
+    // Wine's own "Courier" stands for a system that has one of the layouts' faces.
+    const QString courier = QStringLiteral("/usr/share/wine/fonts/courier.ttf");
+    if (!QFileInfo::exists(courier))
+        QSKIP("No installed copy of a layout face at hand (Wine's fonts).");
+    const int id = QFontDatabase::addApplicationFont(courier);
+    QVERIFY(id >= 0);
+    QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{QStringLiteral("Courier")});
+    QCOMPARE(kit::substituteFamily(QStringLiteral("Courier")), QStringLiteral("Courier"));
+    QCOMPARE(QFontInfo(kit::layoutFontPx(QStringLiteral("Courier"), 11)).family(), QStringLiteral("Courier"));
+    // The faces still missing keep their stand-ins.
+    QCOMPARE(kit::substituteFamily(QStringLiteral("Times New Roman")), QStringLiteral("Liberation Serif"));
+    QVERIFY(QFontDatabase::removeApplicationFont(id));
 }
 
 void TestKit::drawnIconPaintsOnlyWhatIsAskedFor()

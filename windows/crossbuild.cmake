@@ -4,7 +4,7 @@
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 
-set(CZDESK_WINEPREFIX ${CMAKE_BINARY_DIR}/wine CACHE PATH "Wine prefix the cross-built programs run in")
+set(CZDESK_WINEPREFIX ${CMAKE_BINARY_DIR}/wine)
 set(CZDESK_FONT_DIR ${CMAKE_BINARY_DIR}/fonts)
 string(REPLACE "/" "\\" CZDESK_FONT_DIR_WINDOWS ${CZDESK_FONT_DIR})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run.sh
@@ -19,6 +19,19 @@ file(GLOB _czdesk_fonts
     /usr/share/fonts/truetype/dejavu/*.ttf)
 file(MAKE_DIRECTORY ${CZDESK_FONT_DIR})
 file(COPY ${_czdesk_fonts} DESTINATION ${CZDESK_FONT_DIR})
+
+# Wine takes the Windows user's locale from the C library's locale that LANG names. Where
+# the system has not generated the Czech one, it is made here, in a folder of the build's
+# own that LOCPATH names, without touching the system.
+set(CZDESK_LOCALE_DIR ${CMAKE_BINARY_DIR}/locale)
+if(NOT EXISTS ${CZDESK_LOCALE_DIR}/cs_CZ.UTF-8)
+    file(MAKE_DIRECTORY ${CZDESK_LOCALE_DIR})
+    execute_process(COMMAND localedef -i cs_CZ -f UTF-8 ${CZDESK_LOCALE_DIR}/cs_CZ.UTF-8
+        RESULT_VARIABLE _localedef_result)
+    if(NOT _localedef_result EQUAL 0)
+        message(FATAL_ERROR "localedef could not make the cs_CZ.UTF-8 locale (package locales)")
+    endif()
+endif()
 
 # What windeployqt would put beside the executables.
 set(_qt_bin ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS})
@@ -40,3 +53,12 @@ file(COPY ${CZDESK_WINDOWS_RUNTIME} ${CZDESK_WINDOWS_TEST_RUNTIME}
     DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 file(COPY ${CZDESK_WINDOWS_PLATFORMS} ${_qt_plugins}/platforms/qoffscreen.dll
     DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/platforms)
+# cmake --install puts the programs (packaging/) and these into a folder that runs on Windows.
+install(FILES ${CZDESK_WINDOWS_RUNTIME} DESTINATION bin)
+install(FILES ${CZDESK_WINDOWS_PLATFORMS} DESTINATION bin/platforms)
+
+# The executables as Windows sees them: GUI subsystem, icon, Tikot's version resource. Read
+# on this machine with Python's PE reader, not under the emulator.
+find_program(CZDESK_PYTHON3 python3 REQUIRED)
+add_test(NAME windows_executables
+    COMMAND ${CZDESK_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/tests/test_executables.py ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})

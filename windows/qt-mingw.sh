@@ -7,7 +7,7 @@
 # (Debian version, configure options, toolchain file, this script's patches), so a second run
 # returns at once and a changed option builds a fresh copy beside the old one.
 #
-#   tools/windows/qt-mingw.sh            build if needed; prints the install prefix on stdout
+#   windows/qt-mingw.sh                  build if needed; prints the install prefix on stdout
 #   CZDESK_CACHE=/some/dir               where the cache lives (default /var/cache/czdesk,
 #                                        or ~/.cache/czdesk when that is not writable)
 #   CZDESK_JOBS=N                        parallel build jobs (default 2)
