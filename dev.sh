@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Set-up behind the README's two commands.
+# Set-up behind the README's commands.
 #   ./dev.sh run [tikot|logoswap|deskclock|fakefault]   install what is missing, build, start a program
 #   ./dev.sh test                                      install what is missing, build, run every test
 #   ./dev.sh windows                                   the same for Windows: cross-build with MinGW-w64
 #                                                      into build-windows/, run every test under Wine
-# Both are safe to repeat: packages already installed and up-to-date builds are skipped.
+# All are safe to repeat: packages already installed and up-to-date builds are skipped.
 set -euo pipefail
 cd "$(dirname "$0")"
 
