@@ -4,7 +4,7 @@
 # Debian packages no Qt for MinGW, so this builds the host Qt's own version from Debian's
 # source package qt6-base with the cross compiler. The result is kept in a cache outside the
 # work tree, named after the Qt version and a hash of everything that shapes the build
-# (Debian version, configure options, toolchain file, this script's patches), so a second run
+# (Debian version, configure options, toolchain file), so a second run
 # returns at once and a changed option builds a fresh copy beside the old one.
 #
 #   windows/qt-mingw.sh                  build if needed; prints the install prefix on stdout
@@ -153,6 +153,16 @@ else
 fi
 srcdir=$(find "$src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
 [ -n "$srcdir" ] || die "no unpacked source folder under $src"
+
+# Qt 6.4.2's windows platform plugin asks the dynamic OpenGL loader whether it renders in
+# software without checking that OpenGL is built at all; with OpenGL off it does not compile.
+# The fix belongs to this Debian version of the source, whose version is part of the key.
+if [ ! -f "$srcdir/.czdesk-patched" ]; then
+    window_cpp=$srcdir/src/plugins/platforms/windows/qwindowswindow.cpp
+    sed -i '/^static inline bool isSoftwareGl()/,/^}/ s/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' "$window_cpp"
+    grep -q '^#if QT_CONFIG(dynamicgl) && QT_CONFIG(opengl)$' "$window_cpp" || die "the OpenGL fix no longer applies to $window_cpp"
+    touch "$srcdir/.czdesk-patched"
+fi
 
 # --- step 3: configure -----------------------------------------------------------------------
 # The cross build runs the host Qt's tools (moc, rcc, uic, syncqt). QT_HOST_PATH wants one
