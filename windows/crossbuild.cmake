@@ -59,6 +59,7 @@ install(FILES ${CZDESK_WINDOWS_PLATFORMS} DESTINATION bin/platforms)
 
 # The executables as Windows sees them: GUI subsystem, icon, Tikot's version resource. Read
 # on this machine with Python's PE reader, not under the emulator.
-find_program(CZDESK_PYTHON3 python3 REQUIRED)
+# Debian's own Python, which python3-pefile belongs to, whatever other python3 comes first on PATH.
+find_program(CZDESK_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 add_test(NAME windows_executables
     COMMAND ${CZDESK_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/tests/test_executables.py ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})

@@ -414,6 +414,8 @@ void TestLogoFile::fileExists()
 {
     QFETCH(Before, before);
     QFETCH(bool, exists);
+    if (!fixtureAvailable(before))
+        QSKIP("This system makes no symbolic links for a test; the Linux build covers these cases.");
     prepare(before);
     QCOMPARE(FileExists(drive(), logoFileName()), exists);
 }
@@ -442,6 +444,8 @@ void TestLogoFile::deleteFile()
 {
     QFETCH(Before, before);
     QFETCH(bool, removed);
+    if (!fixtureAvailable(before))
+        QSKIP("This system makes no symbolic links for a test; the Linux build covers these cases.");
     prepare(before);
     const bool existed = QFileInfo(logoPath()).exists() || QFileInfo(logoPath()).isSymLink();
     const QByteArray oldOutside = readAll(outsidePath());
