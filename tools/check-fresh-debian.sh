@@ -2,12 +2,12 @@
 # Tries the README's promise the way a new user meets it: a minimal Debian 12 system
 # (debootstrap --variant=minbase), a clean clone of this repository inside it, and CI's command,
 # which installs everything it needs through ./dev.sh. Slow (it installs the tool chain and builds
-# twice); not part of the test suite. Needs root and the debootstrap package.
+# twice); not part of the test suite. Needs root; installs debootstrap when it is missing.
 #
 #   tools/check-fresh-debian.sh [options] [-- command ...]
 #     --ref REF          what to clone (default: main)
-#     --root DIR         where to make the system (default: a new directory under /var/tmp); it must
-#                        not exist yet
+#     --root DIR         where to make the system (default: a new directory under /var/tmp); empty
+#                        or not there yet
 #     --mirror URL       Debian mirror (default: the first one this machine's apt sources name)
 #     --bind DIR         also mount this host directory at the same path inside (repeatable), e.g.
 #                        the cache of the cross-built Qt under /var/cache/czdesk, which ./dev.sh would
@@ -39,7 +39,11 @@ command=("$@")
 [ ${#command[@]} -gt 0 ] || command=(bash .ci/run)
 
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (debootstrap, chroot, mounts)" >&2; exit 1; }
-command -v debootstrap >/dev/null || { echo "$0: needs debootstrap (apt-get install debootstrap)" >&2; exit 1; }
+if ! command -v debootstrap >/dev/null; then
+    echo "check-fresh-debian: installing debootstrap"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap >/dev/null ||
+        { apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap >/dev/null; }
+fi
 
 if [ -z "$mirror" ]; then
     # deb822 sources first (URIs: ...), then one-line ones (deb [options] URL suite ...).
