@@ -42,7 +42,12 @@ void showEmptyTitle(QWidget *window)
     if (!window->testAttribute(Qt::WA_WState_Created))
         return;
 #if defined(Q_OS_WIN)
-    SetWindowTextW(reinterpret_cast<HWND>(window->winId()), L"");
+    // Only the windows platform's ids are window handles: another platform (the tests'
+    // offscreen one) numbers its windows itself, and such a number may be the handle of
+    // some other program's window, whose title this would change or whose thread it would
+    // wait on for ever.
+    if (QGuiApplication::platformName() == QLatin1String("windows"))
+        SetWindowTextW(reinterpret_cast<HWND>(window->winId()), L"");
 #elif QT_CONFIG(xcb)
     if (xcb_connection_t *connection = x11Connection()) {
         // Qt writes the empty title itself as the legacy name; the name that window
