@@ -2,6 +2,7 @@
 
 #include "deskclock/bargauge.h"
 #include "deskclock/icon.h"
+#include "deskclock/timelabel.h"
 #include "kit/application.h"
 #include "kit/clock.h"
 #include "kit/layout.h"
@@ -39,9 +40,9 @@ TForm1::TForm1(const ClockEnvironment &environment_, QWidget *parent)
                              .tabOrder = {u"CheckBox1", u"CheckBox2"}};
     const kit::Control controls[] = {
         // The time on an opaque black box, bright green.
-        {.kind = Kind::Label, .name = u"Label1", .place = {8, 8, 176, 49}, .text = u"00:00:00",
+        {.kind = Kind::Custom, .name = u"Label1", .place = {8, 8, 176, 49},
          .font = {u"Times New Roman", 48, true}, .foreground = qRgb(0, 255, 0), .background = qRgb(0, 0, 0),
-         .align = Qt::AlignCenter, .into = kit::into(Label1)},
+         .make = [](QWidget *p) -> QWidget * { return new TimeLabel(p); }, .into = kit::into(Label1)},
         {.kind = Kind::Label, .name = u"Label2", .place = {8, 64, 177, 26}, .text = u"00.00.0000",
          .font = {u"Times New Roman", 24, true}, .align = Qt::AlignCenter, .into = kit::into(Label2)},
         {.kind = Kind::Label, .name = u"Label3", .place = {8, 88, 139, 17}, .text = u"Volné místo na disku C:",
@@ -148,8 +149,7 @@ void TForm1::FormCreate()
 
 void TForm1::Timer1Timer()
 {
-    Label1->setText(timeText(environment.clock->currentDateTime().time(), regional));
-    kit::autoSize(Label1);
+    Label1->showTime(timeText(environment.clock->currentDateTime().time(), regional));
 }
 
 void TForm1::CheckBox1Click()

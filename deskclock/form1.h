@@ -21,6 +21,7 @@ class Timer;
 namespace deskclock {
 
 class BarGauge;
+class TimeLabel;
 
 // Hands out the window's one-second timer; returns null when the system has none left.
 using TimerFactory = std::function<std::unique_ptr<kit::Timer>(kit::Scheduler &scheduler, int intervalMs)>;
@@ -69,7 +70,7 @@ private:
     RegionalSettings regional;
     int timeFontPixels = 0; // the time's character height, scaled for the screen
 
-    QLabel *Label1 = nullptr;
+    TimeLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;
     QLabel *Label4 = nullptr;

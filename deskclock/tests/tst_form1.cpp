@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -99,6 +100,8 @@ private slots:
     void scalesOnDenserScreen();
     void timerFailureEndsStart();
     void runsOnRealEventLoop();
+    void timeLooksAsALabelDrawsIt_data();
+    void timeLooksAsALabelDrawsIt();
     void iconDrawing();
 };
 
@@ -478,6 +481,50 @@ void TestForm1::timerFailureEndsStart()
     QVERIFY2(boxes.at(1).endsWith(u"Not enough timers available."_qs), qPrintable(boxes.at(1)));
     for (QWidget *window : QApplication::topLevelWidgets())
         QVERIFY(!window->isVisible());
+}
+
+void TestForm1::timeLooksAsALabelDrawsIt_data()
+{
+    QTest::addColumn<QTime>("start");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the last digit changes") << QTime(21, 5, 7) << 1 << u"21:05:08"_qs;
+    QTest::newRow("three digits change") << QTime(21, 5, 59) << 1 << u"21:06:00"_qs;
+    QTest::newRow("the hour gains a digit") << QTime(9, 59, 59) << 1 << u"10:00:00"_qs;
+    QTest::newRow("midnight, one digit fewer") << QTime(23, 59, 59) << 1 << u"0:00:00"_qs;
+    QTest::newRow("a minute of ticks") << QTime(12, 34, 50) << 61 << u"12:35:51"_qs;
+}
+
+void TestForm1::timeLooksAsALabelDrawsIt()
+{
+    // The time is painted only where it changed; what the window shows after the ticks is
+    // what a plain label with the same text, font and colours draws.
+    QFETCH(QTime, start);
+    QFETCH(int, seconds);
+    QFETCH(QString, shown);
+
+    ClockFixture fixture(start);
+    const auto form = fixture.create();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    for (int i = 1; i <= seconds; ++i) {
+        fixture.clock.advance(1000);
+        QCoreApplication::processEvents();
+    }
+    const QLabel *time = control(*form, "Label1");
+    QCOMPARE(time->text(), shown);
+    const QImage onScreen = form->screen()->grabWindow(form->winId()).toImage()
+        .copy(QRect(time->mapTo(form.get(), QPoint(0, 0)), time->size())).convertToFormat(QImage::Format_RGB32);
+
+    QLabel plain;
+    plain.setFont(time->font());
+    plain.setPalette(time->palette());
+    plain.setAutoFillBackground(true);
+    plain.setTextFormat(Qt::PlainText);
+    plain.setAlignment(Qt::AlignCenter);
+    plain.setText(shown);
+    plain.setFixedSize(time->size());
+    QCOMPARE(onScreen, plain.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestForm1::runsOnRealEventLoop()
