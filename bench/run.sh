@@ -7,7 +7,8 @@
 # Start-up and memory: bench/startwatch starts each program on a private Xvfb display and
 # times exec → first paint of its first top-level window (DAMAGE extension); the program is
 # then ended and its peak resident set read. Idle cost: the program runs untouched for the
-# idle span; CPU time and context switches (all threads) come from /proc. Tikot is measured
+# idle span; CPU time and context switches (all threads) come from /proc. Zorivka is measured
+# at the same time as its lean peer, `xclock -digital -update 1` (x11-apps). Tikot is measured
 # idle and metering (Start pressed with the keyboard). Timekeeping: while metering, the
 # elapsed time in Tikot's title is compared with the monotonic clock.
 set -euo pipefail
@@ -26,7 +27,7 @@ while [ $# -gt 0 ]; do
 done
 
 PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool libxcb1-dev libxcb-damage0-dev)
+          fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool libxcb1-dev libxcb-damage0-dev x11-apps)
 missing=()
 for pkg in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
@@ -60,6 +61,8 @@ declare -A BIN=(
     [Tikot]=$B/tikot/Tikot
 )
 ORDER=(floor logoswap deskclock fakefault Tikot)
+# The lean peer of the clock: an X11 client that draws its digital clock once a second.
+PEER=(xclock -digital -update 1)
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : int((a[NR/2]+a[NR/2+1])/2)}'; }
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
@@ -83,10 +86,13 @@ for name in "${ORDER[@]}"; do
     RSS[$name]=$(printf '%s\n' "${rss[@]}" | median)
 done
 
-# idle NAME [meter]: prints "cpu_percent ui_wakeups_per_second all_switches_per_second [ticks_off shown]"
+# idle NAME [meter]: prints "cpu_percent ui_wakeups_per_second all_switches_per_second [ticks_off shown]";
+# NAME xclock is the peer.
 idle() {
     local name=$1 mode=${2:-} pid wid us t0 c0 s0 u0 cpu sw ui
-    read -r us pid wid < <("$B/bench/startwatch" --keep "${BIN[$name]}" 2>/dev/null)
+    local command=("${BIN[$name]:-}")
+    [ "$name" = xclock ] && command=("${PEER[@]}")
+    read -r us pid wid < <("$B/bench/startwatch" --keep "${command[@]}" 2>/dev/null)
     sleep 1
     local span=$IDLE extra=""
     if [ "$mode" = meter ]; then
@@ -137,13 +143,34 @@ done
 echo
 echo "## Idle cost over ${IDLE} s (metering: ${METER} s)"
 echo
-echo "| program | CPU of one core | UI thread wake-ups per second | context switches per second, all threads | target (< 0.1 %) |"
-echo "|---|---|---|---|---|"
-for entry in floor deskclock Tikot "Tikot meter"; do
+echo "| program | CPU of one core | CPU per second | UI thread wake-ups per second | context switches per second, all threads | target (< 0.1 %; Zorivka also ≤ xclock) |"
+echo "|---|---|---|---|---|---|"
+row() {
+    awk -v n="$1" -v c="$2" -v w="$3" -v a="$4" -v t="$5" \
+        'BEGIN {printf "| %s | %.3f %% | %.3f ms | %.2f | %.2f | %s |\n", n, c, 10 * c, w, a, t}'
+}
+# Zorivka and its peer run at the same time, so that both see the same machine.
+tmp=$(mktemp -d)
+idle deskclock >"$tmp/deskclock" &
+clock_job=$!
+idle xclock >"$tmp/xclock" &
+peer_job=$!
+wait "$clock_job" "$peer_job"
+read -r clock_cpu clock_wk clock_all <"$tmp/deskclock"
+read -r peer_cpu peer_wk peer_all <"$tmp/xclock"
+rm -rf "$tmp"
+for entry in floor deskclock xclock Tikot "Tikot meter"; do
     set -- $entry
-    read -r cpu wk all off shown < <(idle "$1" "${2:-}")
-    awk -v n="$entry" -v c="$cpu" -v w="$wk" -v a="$all" 'BEGIN {printf "| %s | %.3f %% | %.2f | %.2f | %s |\n", n, c, w, a, (c < 0.1) ? "met" : "NOT met"}'
-    [ -n "${off:-}" ] && meter_off=$off && meter_shown=$shown
+    case "$entry" in
+        deskclock)
+            row deskclock "$clock_cpu" "$clock_wk" "$clock_all" \
+                "$(awk -v c="$clock_cpu" -v p="$peer_cpu" 'BEGIN {print (c < 0.1 ? "met" : "NOT met") "; " (c <= p ? "≤ xclock: met" : "≤ xclock: NOT met")}')" ;;
+        xclock) row "xclock -digital -update 1" "$peer_cpu" "$peer_wk" "$peer_all" "—" ;;
+        *)
+            read -r cpu wk all off shown < <(idle "$1" "${2:-}")
+            row "$entry" "$cpu" "$wk" "$all" "$(awk -v c="$cpu" 'BEGIN {print (c < 0.1) ? "met" : "NOT met"}')"
+            if [ -n "${off:-}" ]; then meter_off=$off; meter_shown=$shown; fi ;;
+    esac
 done
 echo
 echo "## Timekeeping of Tikot on the real event loop"
