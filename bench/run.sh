@@ -43,10 +43,13 @@ B=build-bench
 cmake --build "$B" -j "$(nproc)" >/dev/null
 
 # A private display; the programs take whatever platform the environment selects (xcb here).
-display=:$(( 90 + RANDOM % 100 ))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and writes it to the descriptor once it is ready.
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
+trap 'kill $xvfb_pid 2>/dev/null || true; rm -f "$display_file"' EXIT
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.05; done
+display=:$(head -n1 "$display_file")
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 unset QT_QPA_PLATFORM
@@ -79,7 +82,10 @@ declare -A START RSS
 for name in "${ORDER[@]}"; do
     starts=(); rss=()
     for _ in $(seq "$RUNS"); do
-        read -r us kb < <("$B/bench/startwatch" "${BIN[$name]}" 2>/dev/null)
+        # A start that never paints (a busy machine) is tried again, up to three times.
+        for _ in 1 2 3; do
+            read -r us kb < <("$B/bench/startwatch" "${BIN[$name]}" 2>/dev/null) && break
+        done
         starts+=("$us"); rss+=("$kb")
     done
     START[$name]=$(printf '%s\n' "${starts[@]}" | median)
