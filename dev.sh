@@ -3,7 +3,8 @@
 #   ./dev.sh run [tikot|logoswap|deskclock|fakefault]   install what is missing, build, start a program
 #   ./dev.sh test                                      install what is missing, build, run every test
 #   ./dev.sh windows                                   the same for Windows: cross-build with MinGW-w64
-#                                                      into build-windows/, run every test under Wine
+#                                                      into build-windows/, run every test under Wine,
+#                                                      build the installer and the portable archive
 # All are safe to repeat: packages already installed and up-to-date builds are skipped.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -23,9 +24,9 @@ PACKAGES=(
 
 # For ./dev.sh windows: the cross compiler, Wine with its own fonts to run the programs and
 # tests, Python's PE reader for the version resource test, and the locale sources for the
-# Czech regional settings.
+# Czech regional settings; NSIS for the installer that CPack builds.
 WINDOWS_PACKAGES=(
-    g++-mingw-w64-x86-64-posix wine wine64 fonts-wine python3-pefile locales
+    g++-mingw-w64-x86-64-posix wine wine64 fonts-wine python3-pefile locales nsis
 )
 
 die() { echo "dev.sh: $*" >&2; exit 1; }
@@ -111,6 +112,8 @@ case "$cmd" in
             -DQT_HOST_PATH_CMAKE_DIR="$host/lib/x86_64-linux-gnu/cmake"
         echo "dev.sh: the programs are in build-windows/bin; running every test under Wine"
         run_tests build-windows
+        echo "dev.sh: the installer and the portable archive, tried under Wine:"
+        ls -l build-windows/czdesk-*-win64.exe build-windows/czdesk-*-win64.zip
         ;;
     *)
         echo "usage: ./dev.sh run [tikot|logoswap|deskclock|fakefault] | ./dev.sh test | ./dev.sh windows" >&2

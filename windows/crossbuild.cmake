@@ -53,9 +53,8 @@ file(COPY ${CZDESK_WINDOWS_RUNTIME} ${CZDESK_WINDOWS_TEST_RUNTIME}
     DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 file(COPY ${CZDESK_WINDOWS_PLATFORMS} ${_qt_plugins}/platforms/qoffscreen.dll
     DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/platforms)
-# cmake --install puts the programs (packaging/) and these into a folder that runs on Windows.
-install(FILES ${CZDESK_WINDOWS_RUNTIME} DESTINATION bin)
-install(FILES ${CZDESK_WINDOWS_PLATFORMS} DESTINATION bin/platforms)
+# cmake --install puts beside the programs what they load, found from their imports
+# (windows/package.cmake).
 
 # The executables as Windows sees them: GUI subsystem, icon, Tikot's version resource. Read
 # on this machine with Python's PE reader, not under the emulator.

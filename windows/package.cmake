@@ -1,0 +1,78 @@
+# The Windows packages, from the same install rules as the Debian package: an installer
+# (CPack's NSIS generator with the template beside this file) and a portable ZIP archive.
+# Included by packaging/CMakeLists.txt after the executables' install rules, with
+# PACKAGED_PROGRAMS and PACKAGED_ENTRIES set.
+
+# After the executables: the DLLs they import, found by windows/deploy.cmake, and the one Qt
+# plugin a Widgets program needs whatever it shows, the Windows platform. The programs load
+# no other plugin: their style is the Windows style built into Qt Widgets, their pictures and
+# icons are drawn by the programs or carried as resources.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-search-dirs
+                OUTPUT_VARIABLE _czdesk_search RESULT_VARIABLE _czdesk_result)
+if(NOT _czdesk_result EQUAL 0 OR NOT _czdesk_search MATCHES "\nlibraries: =([^\n]*)")
+    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} -print-search-dirs names no library folders")
+endif()
+string(REPLACE ":" ";" _czdesk_compiler_dirs "${CMAKE_MATCH_1}")
+set(CZDESK_DEPLOY_SEARCH_DIRS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS})
+foreach(_dir ${_czdesk_compiler_dirs})
+    if(IS_DIRECTORY ${_dir})
+        get_filename_component(_dir ${_dir} REALPATH)
+        list(APPEND CZDESK_DEPLOY_SEARCH_DIRS ${_dir})
+    endif()
+endforeach()
+list(REMOVE_DUPLICATES CZDESK_DEPLOY_SEARCH_DIRS)
+# The DLLs Windows itself provides, as named by the Wine the programs are tested on.
+find_path(CZDESK_WINDOWS_SYSTEM_DIR kernel32.dll
+    PATHS /usr/lib/x86_64-linux-gnu/wine/x86_64-windows /usr/lib/wine/x86_64-windows
+    NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+if(NOT CMAKE_OBJDUMP OR NOT CMAKE_STRIP)
+    message(FATAL_ERROR "the cross tool chain's objdump and strip were not found")
+endif()
+
+set(_czdesk_executables)
+foreach(_program ${PACKAGED_PROGRAMS})
+    list(APPEND _czdesk_executables $<TARGET_FILE_NAME:${_program}>)
+endforeach()
+install(CODE "execute_process(COMMAND \${CMAKE_COMMAND}
+    \"-DPREFIX=\${CMAKE_INSTALL_PREFIX}\" -DBIN_DIR=${CMAKE_INSTALL_BINDIR}
+    \"-DEXECUTABLES=${_czdesk_executables}\"
+    \"-DPLUGINS=platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>=$<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>\"
+    \"-DSEARCH_DIRS=${CZDESK_DEPLOY_SEARCH_DIRS}\" \"-DSYSTEM_DIR=${CZDESK_WINDOWS_SYSTEM_DIR}\"
+    \"-DOBJDUMP=${CMAKE_OBJDUMP}\" \"-DSTRIP=${CMAKE_STRIP}\"
+    -P \"${CMAKE_CURRENT_LIST_DIR}/deploy.cmake\"
+    COMMAND_ERROR_IS_FATAL ANY)")
+
+# Start-menu shortcuts: each program under the name of its desktop menu entry, with that
+# entry's comment as the shortcut's description.
+set(_czdesk_create)
+set(_czdesk_delete)
+foreach(_program _entry IN ZIP_LISTS PACKAGED_PROGRAMS PACKAGED_ENTRIES)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/desktop/${_entry}.desktop _name REGEX "^Name=" ENCODING UTF-8)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/desktop/${_entry}.desktop _comment REGEX "^Comment=" ENCODING UTF-8)
+    string(REGEX REPLACE "^Name=" "" _name "${_name}")
+    string(REGEX REPLACE "^Comment=" "" _comment "${_comment}")
+    set(_exe "$INSTDIR\\${CMAKE_INSTALL_BINDIR}\\${_program}.exe")
+    string(APPEND _czdesk_create
+        "  CreateShortCut \"$SMPROGRAMS\\${_name}.lnk\" \"${_exe}\" \"\" \"${_exe}\" 0 SW_SHOWNORMAL \"\" \"${_comment}\"\n")
+    string(APPEND _czdesk_delete "  Delete \"$SMPROGRAMS\\${_name}.lnk\"\n")
+endforeach()
+list(GET PACKAGED_PROGRAMS 0 _czdesk_first)
+
+set(CPACK_GENERATOR NSIS ZIP)
+set(CPACK_PACKAGE_VENDOR czdesk)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY czdesk)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY czdesk)
+set(CPACK_NSIS_PACKAGE_NAME "Startovka, Zorivka, korbel a Tikot")
+set(CPACK_NSIS_DISPLAY_NAME "Startovka, Zorivka, korbel a Tikot")
+set(CPACK_NSIS_INSTALLED_ICON_NAME "${CMAKE_INSTALL_BINDIR}\\${_czdesk_first}.exe")
+set(CPACK_NSIS_CREATE_ICONS_EXTRA "${_czdesk_create}")
+set(CPACK_NSIS_DELETE_ICONS_EXTRA "${_czdesk_delete}")
+# The template is found on CPack's module path.
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
+# The values reach the NSIS script as written, backslashes and line breaks included.
+set(CPACK_VERBATIM_VARIABLES ON)
+
+# Builds both packages into the build folder and tries them under Wine: a silent install, each
+# program started, the uninstall; the archive unpacked and each program started from it.
+add_test(NAME windows_packages COMMAND ${CMAKE_CURRENT_LIST_DIR}/tests/packages.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(windows_packages PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# The Windows installer and portable archive as a user meets them, under Wine:
+#   packages.sh BUILD_DIR
+# Builds both with CPack into BUILD_DIR, checks that each holds exactly the expected files
+# (64-bit, DLLs stripped), then in a fresh Wine prefix on a private Xvfb display: installs
+# silently, starts each installed program and reads its window title from the X server,
+# uninstalls and checks that nothing is left; unpacks the archive and starts each program
+# from there.
+set -uo pipefail
+export LC_ALL=C.UTF-8
+
+build=$(cd "${1:?usage: packages.sh BUILD_DIR}" && pwd)
+# Debian's Python, which has Debian's PE reader, whatever else comes first on the PATH.
+python3() { /usr/bin/python3 "$@"; }
+for tool in cpack wine wineserver Xvfb xdotool /usr/bin/python3; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (./dev.sh windows installs it)"; exit 1; }
+done
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "PASS: $*"; }
+expect() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; fi; }
+
+# What both packages hold below their top folder; the installer adds its uninstaller.
+expected=$(sort <<'EOF'
+bin/logoswap.exe
+bin/deskclock.exe
+bin/fakefault.exe
+bin/Tikot.exe
+bin/Qt6Core.dll
+bin/Qt6Gui.dll
+bin/Qt6Widgets.dll
+bin/libstdc++-6.dll
+bin/libgcc_s_seh-1.dll
+bin/libwinpthread-1.dll
+bin/platforms/qwindows.dll
+EOF
+)
+# Each program, its menu name and the title its window shows at start. The meter writes
+# its title one second after the load and keeps it until Start.
+programs=(
+    "logoswap|Startovka|Startovka"
+    "deskclock|Zorivka|Zorivka"
+    "fakefault|korbel|korbel"
+    "Tikot|Tikot|0:0:0 = 0 Kč"
+)
+
+echo "# building the packages"
+rm -f "$build"/czdesk-*-win64.exe "$build"/czdesk-*-win64.zip
+if ! (cd "$build" && nice cpack -G "NSIS;ZIP" --config CPackConfig.cmake >"$build/cpack.log" 2>&1); then
+    cat "$build/cpack.log"; echo "FAIL: cpack"; exit 1
+fi
+installer=$(ls "$build"/czdesk-*-win64.exe)
+archive=$(ls "$build"/czdesk-*-win64.zip)
+top=$(basename "$archive" .zip)
+ls -l "$installer" "$archive"
+
+# pe_facts FILE...: one line per file: machine, and whether it still carries symbols or
+# debugging sections.
+pe_facts() {
+    python3 - "$@" <<'EOF'
+import sys, pefile
+for path in sys.argv[1:]:
+    pe = pefile.PE(path, fast_load=True)
+    debug = [s.Name.rstrip(b'\0').decode() for s in pe.sections if s.Name.startswith(b'.debug')]
+    symbols = pe.FILE_HEADER.PointerToSymbolTable != 0 or pe.FILE_HEADER.NumberOfSymbols != 0
+    print(path.rsplit('/', 1)[-1], hex(pe.FILE_HEADER.Machine),
+          'symbols' if symbols or debug else 'stripped')
+EOF
+}
+
+echo "# the archive"
+listed=$(python3 -c 'import sys, zipfile; print("\n".join(n for n in zipfile.ZipFile(sys.argv[1]).namelist() if not n.endswith("/")))' "$archive" | sort)
+expect "the archive holds exactly the programs, their DLLs and the platform plugin" \
+    "$listed" "$(sed "s|^|$top/|" <<<"$expected")"
+expect "the installer is a 64-bit program" "$(pe_facts "$installer" | cut -d' ' -f2)" "0x8664"
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir "$work/unzipped"
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$archive" "$work/unzipped"
+mapfile -t binaries < <(find "$work/unzipped" -name '*.dll' -o -name '*.exe' | sort)
+expect "every program and DLL is 64-bit and stripped" "$(pe_facts "${binaries[@]}")" \
+    "$(for file in "${binaries[@]}"; do echo "$(basename "$file") 0x8664 stripped"; done)"
+
+# Wine in a prefix of its own: no prompts for .NET and the browser engine, no menu entries or
+# file associations written into the host's home, and no QT_ settings from outside.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export HOME=$work/home XDG_RUNTIME_DIR=$work LANG=C.UTF-8
+mkdir -p "$HOME"
+for name in $(compgen -e); do case "$name" in WINEQT_*) unset "$name" ;; esac; done
+unset WAYLAND_DISPLAY
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
+
+echo "# a fresh Wine prefix"
+wine wineboot --init >/dev/null 2>&1
+wineserver -w
+drive_c=$WINEPREFIX/drive_c
+# Everything in drive C: except the temporary folders, where the uninstaller runs from.
+snapshot() { (cd "$drive_c" && find . -mindepth 1 | grep -v -i -e '/temp$' -e '/temp/' | sort); }
+snapshot >"$work/before"
+
+# started WINDOWS_PATH TITLE: starts the program and waits until its process shows a visible
+# top-level window with that title on the X server.
+started() {
+    local path=$1 title=$2 pid id name found=
+    wine "$path" >"$work/program.log" 2>&1 &
+    pid=$!
+    for _ in $(seq 600); do
+        for id in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
+            name=$(xdotool getwindowname "$id" 2>/dev/null)
+            [ "$name" = "$title" ] && found=1 && break
+        done
+        [ -n "$found" ] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    wineserver -w
+    [ -n "$found" ]
+}
+
+echo "# the installer"
+wine "$(winepath -w "$installer")" /S >/dev/null 2>&1
+wineserver -w
+dir="$drive_c/Program Files/czdesk"
+expect "the installer puts exactly the packaged files and its uninstaller into C:\\Program Files\\czdesk" \
+    "$( (cd "$dir" 2>/dev/null && find . -type f | sed 's|^\./||' | sort) )" \
+    "$(printf '%s\nUninstall.exe\n' "$expected" | sort)"
+menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+for program in "${programs[@]}"; do
+    IFS='|' read -r exe entry title <<<"$program"
+    link="$menu/$entry.lnk"
+    # A shortcut names its target and its icon's file as Windows paths.
+    if [ -f "$link" ] && python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); t = sys.argv[2]
+sys.exit(0 if t.encode("utf-16-le") in d or t.encode() in d else 1)' "$link" "\\bin\\$exe.exe"; then
+        pass "the Start menu holds \"$entry\", which starts $exe.exe"
+    else fail "the Start menu has no shortcut \"$entry\" to $exe.exe"; fi
+    if started "C:\\Program Files\\czdesk\\bin\\$exe.exe" "$title"; then
+        pass "the installed $exe.exe shows its window \"$title\""
+    else fail "the installed $exe.exe showed no window \"$title\": $(tail -n5 "$work/program.log")"; fi
+done
+key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\czdesk'
+if wine reg query "$key" /v UninstallString >/dev/null 2>&1; then pass "Windows lists the programs for removal"
+else fail "no uninstall entry $key"; fi
+
+echo "# the uninstaller"
+wine "C:\\Program Files\\czdesk\\Uninstall.exe" /S >/dev/null 2>&1
+# The uninstaller copies itself into the temporary folder and runs from there.
+wineserver -w
+expect "the uninstaller leaves drive C: as it was before the install" "$(diff "$work/before" <(snapshot))" ""
+if wine reg query "$key" >/dev/null 2>&1; then fail "the uninstall entry $key is still there"
+else pass "the uninstall entry is gone"; fi
+
+echo "# the portable archive"
+python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$archive" "$drive_c/portable"
+for program in "${programs[@]}"; do
+    IFS='|' read -r exe entry title <<<"$program"
+    if started "C:\\portable\\$top\\bin\\$exe.exe" "$title"; then
+        pass "$exe.exe from the archive shows its window \"$title\""
+    else fail "$exe.exe from the archive showed no window \"$title\": $(tail -n5 "$work/program.log")"; fi
+done
+
+echo "# $failures failure(s)"
+[ "$failures" -eq 0 ]
