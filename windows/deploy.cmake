@@ -5,7 +5,8 @@
 #   -DSEARCH_DIRS=... -DSYSTEM_DIR=... -DOBJDUMP=... -DSTRIP=...
 # A DLL is taken from SEARCH_DIRS (Qt and the compiler's run-time libraries) when one of them
 # holds it, and left to Windows when SYSTEM_DIR (Wine's own DLLs, the system the programs are
-# tested on) names it; a DLL neither knows stops the install. Windows matches DLL names without
+# tested on) names it or when it is an API set (api-ms-win-…, ext-ms-win-…), a name the Windows
+# loader maps to a system DLL itself; a DLL neither knows stops the install. Windows matches DLL names without
 # regard to case; the folders here are on a file system that does not.
 
 cmake_minimum_required(VERSION 3.25)
@@ -83,7 +84,7 @@ while(pending)
             file(INSTALL DESTINATION "${bin}" TYPE SHARED_LIBRARY FILES "${source}")
             list(APPEND copied "${bin}/${filename}")
             list(APPEND pending "${bin}/${filename}")
-        elseif(NOT DEFINED "czdesk_dll_system_${name}")
+        elseif(NOT DEFINED "czdesk_dll_system_${name}" AND NOT name MATCHES "^(api|ext)-ms-win-")
             get_filename_component(needer ${file} NAME)
             message(FATAL_ERROR "deploy: ${needer} needs ${name}, which neither Qt, the compiler nor Windows provides")
         endif()

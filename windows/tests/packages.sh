@@ -55,17 +55,25 @@ archive=$(ls "$build"/czdesk-*-win64.zip)
 top=$(basename "$archive" .zip)
 ls -l "$installer" "$archive"
 
-# pe_facts FILE...: one line per file: machine, and whether it still carries symbols or
-# debugging sections.
+# pe_facts FILE...: one line per file: its name, machine, and whether it still carries symbols
+# or debugging sections. A section name longer than eight bytes is "/offset" into the string
+# table after the symbols, which stays when the symbols go.
 pe_facts() {
     python3 - "$@" <<'EOF'
 import sys, pefile
 for path in sys.argv[1:]:
     pe = pefile.PE(path, fast_load=True)
-    debug = [s.Name.rstrip(b'\0').decode() for s in pe.sections if s.Name.startswith(b'.debug')]
-    symbols = pe.FILE_HEADER.PointerToSymbolTable != 0 or pe.FILE_HEADER.NumberOfSymbols != 0
-    print(path.rsplit('/', 1)[-1], hex(pe.FILE_HEADER.Machine),
-          'symbols' if symbols or debug else 'stripped')
+    data = open(path, 'rb').read()
+    strings = pe.FILE_HEADER.PointerToSymbolTable + 18 * pe.FILE_HEADER.NumberOfSymbols
+    names = []
+    for section in pe.sections:
+        name = section.Name.rstrip(b'\0')
+        if name.startswith(b'/'):
+            start = strings + int(name[1:])
+            name = data[start:data.index(b'\0', start)]
+        names.append(name)
+    carries = pe.FILE_HEADER.NumberOfSymbols != 0 or any(n.startswith(b'.debug') for n in names)
+    print(path.rsplit('/', 1)[-1], hex(pe.FILE_HEADER.Machine), 'symbols' if carries else 'stripped')
 EOF
 }
 
