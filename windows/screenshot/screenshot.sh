@@ -52,7 +52,7 @@ wineserver -w
 bin=$(winepath -w "$work/czdesk/bin")
 # place PROGRAM TITLE X Y: starts the program and moves its window once it shows.
 place() {
-    wine "$bin\\$1.exe" >/dev/null 2>&1 &
+    (wine "$bin\\$1.exe" >/dev/null 2>&1 &)
     for _ in $(seq 300); do
         wine "$work/placewindow.exe" "$2" "$3" "$4" >/dev/null 2>&1 && return 0
         sleep 0.2
