@@ -121,19 +121,24 @@ drive_c=$WINEPREFIX/drive_c
 snapshot() { (cd "$drive_c" && find . -mindepth 1 | grep -v -i -e '/temp$' -e '/temp/' | sort); }
 snapshot >"$work/before"
 
-# started WINDOWS_PATH TITLE: starts the program and waits until its process shows a visible
-# top-level window with that title on the X server.
+# started WINDOWS_PATH TITLE: starts the program and waits, up to two minutes on a busy
+# machine, until its process shows a visible top-level window with that title on the X server.
+# Says on failure whether the program had ended.
 started() {
-    local path=$1 title=$2 pid id name found=
+    local path=$1 title=$2 pid id name found= deadline=$((SECONDS + 120))
     wine "$path" >"$work/program.log" 2>&1 &
     pid=$!
-    for _ in $(seq 600); do
+    while [ -z "$found" ] && [ "$SECONDS" -lt "$deadline" ]; do
         for id in $(xdotool search --all --onlyvisible --pid "$pid" 2>/dev/null); do
             name=$(xdotool getwindowname "$id" 2>/dev/null)
             [ "$name" = "$title" ] && found=1 && break
         done
         [ -n "$found" ] && break
-        kill -0 "$pid" 2>/dev/null || break
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            echo "(it ended with status $?)" >>"$work/program.log"
+            break
+        fi
         sleep 0.1
     done
     kill "$pid" 2>/dev/null
