@@ -39,13 +39,13 @@ QString str(const char16_t *text)
 class Scale
 {
 public:
-    explicit Scale(const Window &spec)
-        : m_pixels(spec.unit == Unit::Pixels96)
+    explicit Scale(const Window &windowLayout)
+        : m_pixels(windowLayout.unit == Unit::Pixels96)
     {
         if (!m_pixels)
             return;
         const QString family = QStringLiteral("MS Sans Serif");
-        m_font = layoutFontPx(family, fontHeightForDpi(11, spec.screenDpi));
+        m_font = layoutFontPx(family, fontHeightForDpi(11, windowLayout.screenDpi));
         m_measured = QFontMetrics(m_font).height();
         m_reference = QFontMetrics(layoutFontPx(family, 11)).height();
     }
@@ -334,11 +334,11 @@ void keepAccentsInside(QWidget *widget)
 class ShowWatch : public QObject
 {
 public:
-    ShowWatch(QWidget &window, const Window &spec)
+    ShowWatch(QWidget &window, const Window &windowLayout)
         : QObject(&window)
         , m_window(window)
-        , m_withoutSystemMenu(spec.titleBar == TitleBar::CloseOnly)
-        , m_taskbarButton(spec.taskbarButton)
+        , m_withoutSystemMenu(windowLayout.titleBar == TitleBar::CloseOnly)
+        , m_taskbarButton(windowLayout.taskbarButton)
     {
         setObjectName(QStringLiteral("kit.showwatch"));
         window.installEventFilter(this);
@@ -379,10 +379,10 @@ ShowWatch *showWatch(QWidget &window)
         window.findChild<QObject *>(QStringLiteral("kit.showwatch"), Qt::FindDirectChildrenOnly));
 }
 
-Qt::WindowFlags frameFlags(const Window &spec)
+Qt::WindowFlags frameFlags(const Window &windowLayout)
 {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    switch (spec.titleBar) {
+    switch (windowLayout.titleBar) {
     case TitleBar::MinimizeAndClose:
         flags |= Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
         break;
@@ -398,12 +398,12 @@ Qt::WindowFlags frameFlags(const Window &spec)
     case TitleBar::Bare:
         break;
     }
-    if (spec.dialogFrame)
+    if (windowLayout.dialogFrame)
         flags |= Qt::MSWindowsFixedSizeDialogHint;
 #ifdef Q_OS_WIN
     // A tool window has no task-bar button there and stays an independent window; elsewhere
     // the window state keeps it off (see ShowWatch).
-    if (!spec.taskbarButton)
+    if (!windowLayout.taskbarButton)
         flags |= Qt::Tool;
 #endif
     return flags;
@@ -424,27 +424,27 @@ void unknownName(const QString &window, const char *what, QStringView name)
     qFatal("%s: the layout holds no %s named %s", qPrintable(window), what, qPrintable(name.toString()));
 }
 
-void prepareWindow(QWidget &window, const Window &spec)
+void prepareWindow(QWidget &window, const Window &windowLayout)
 {
-    window.setObjectName(str(spec.name));
-    window.setWindowFlags(frameFlags(spec));
-    window.setWindowTitle(str(spec.title));
-    auto *watch = new ShowWatch(window, spec);
-    if (spec.position)
-        window.move(*spec.position);
+    window.setObjectName(str(windowLayout.name));
+    window.setWindowFlags(frameFlags(windowLayout));
+    window.setWindowTitle(str(windowLayout.title));
+    auto *watch = new ShowWatch(window, windowLayout);
+    if (windowLayout.position)
+        window.move(*windowLayout.position);
     else
         watch->centrePending = true;
 }
 
-Controls buildControls(QWidget &client, const Window &spec, std::span<const Control> rows)
+Controls buildControls(QWidget &client, const Window &windowLayout, std::span<const Control> rows)
 {
-    const Scale scale(spec);
+    const Scale scale(windowLayout);
     if (const QFont *font = scale.windowFont())
         client.setFont(*font);
-    client.setFixedSize(scale.length(spec.client.width()), scale.length(spec.client.height()));
-    applyColours(&client, 0, spec.background);
+    client.setFixedSize(scale.length(windowLayout.client.width()), scale.length(windowLayout.client.height()));
+    applyColours(&client, 0, windowLayout.background);
 
-    Controls controls(str(spec.name));
+    Controls controls(str(windowLayout.name));
     QHash<QString, QWidget *> insides;
     std::vector<QWidget *> built;
     for (const Control &row : rows) {
@@ -487,7 +487,7 @@ Controls buildControls(QWidget &client, const Window &spec, std::span<const Cont
     }
 
     QWidget *previous = nullptr;
-    for (const char16_t *name : spec.tabOrder) {
+    for (const char16_t *name : windowLayout.tabOrder) {
         QWidget *widget = controls[name];
         if (previous)
             QWidget::setTabOrder(previous, widget);
@@ -498,10 +498,10 @@ Controls buildControls(QWidget &client, const Window &spec, std::span<const Cont
     return controls;
 }
 
-Controls buildWindow(QWidget &window, const Window &spec, std::span<const Control> rows)
+Controls buildWindow(QWidget &window, const Window &windowLayout, std::span<const Control> rows)
 {
-    prepareWindow(window, spec);
-    return buildControls(window, spec, rows);
+    prepareWindow(window, windowLayout);
+    return buildControls(window, windowLayout, rows);
 }
 
 void autoSize(QLabel *label)

@@ -144,15 +144,15 @@ std::function<void(QWidget *)> into(T *&member)
 // Names the window and gives it its frame, title and placement, without its controls. At
 // every show a window without a task-bar button is kept off the task bar and an empty title
 // reads empty in the window system.
-void prepareWindow(QWidget &window, const Window &spec);
+void prepareWindow(QWidget &window, const Window &windowLayout);
 
 // Builds the controls of a layout table on `client` (the window itself, or the area under a
 // menu bar), which takes the client size as its fixed size: creation order is stacking
 // order, later controls above earlier ones.
-Controls buildControls(QWidget &client, const Window &spec, std::span<const Control> rows);
+Controls buildControls(QWidget &client, const Window &windowLayout, std::span<const Control> rows);
 
 // Both steps for a window whose client area is the window itself.
-Controls buildWindow(QWidget &window, const Window &spec, std::span<const Control> rows);
+Controls buildWindow(QWidget &window, const Window &windowLayout, std::span<const Control> rows);
 
 // The auto-size rule of a label whose text changes while the window is open: the box is
 // exactly as wide as the text advances and one line high, so an opaque label's background

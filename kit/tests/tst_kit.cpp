@@ -288,9 +288,9 @@ const char unknownControlArgument[] = "--look-up-unknown-control";
 void lookUpUnknownControl()
 {
     QWidget window;
-    const kit::Window spec{.name = u"Form9", .client = {100, 50}};
+    const kit::Window windowLayout{.name = u"Form9", .client = {100, 50}};
     const kit::Control rows[] = {{.kind = kit::Kind::Label, .name = u"Label1", .place = {8, 8, 40, 13}, .text = u"A"}};
-    const kit::Controls controls = kit::buildWindow(window, spec, rows);
+    const kit::Controls controls = kit::buildWindow(window, windowLayout, rows);
     controls.get<QLabel>(u"Label1")->setText(QStringLiteral("B"));
     controls.get<QLabel>(u"Label61")->setText(QStringLiteral("C"));
 }
