@@ -113,7 +113,7 @@ void TForm1::fitTimeFont()
     for (int hour = 0; hour < 24; ++hour)
         times << timeText(QTime(hour, 0, 0), regional);
     Label1->setFont(kit::largestFittingFont(font, times, width() - Label1->x(), 12));
-    kit::autoSize(Label1);
+    Label1->sizeToText();
 }
 
 void TForm1::keepDiskTextsInside()
@@ -135,7 +135,7 @@ void TForm1::FormCreate()
 {
     const QDateTime now = environment.clock->currentDateTime();
     Label1->setText(timeText(now.time(), regional));
-    kit::autoSize(Label1);
+    Label1->sizeToText();
     Label2->setText(dateText(now.date(), regional));
     // Each figure asks the drive anew, in this order: free, total, total, free.
     Label3->setText(freeSpaceText(freeMegabytes(environment.diskQuery, environment.driveRoot)));

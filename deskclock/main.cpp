@@ -11,6 +11,12 @@
 
 int main(int argc, char *argv[])
 {
+    // The clock repaints the same few digits every second. Through X11 shared memory every
+    // such repaint first waits for the X server to finish reading the last one, a round trip
+    // that costs more than sending those few pixels over the connection. Nothing else changes:
+    // other platforms do not read the variable, and a value the user set is kept.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     kit::applyClassicLook(app);
     kit::setProgramTitle(QStringLiteral("Zorivka"));

@@ -18,9 +18,24 @@ qsizetype runLength(const QString &text, qsizetype from, char16_t letter, qsizet
     return end - from;
 }
 
-QString number(int value, qsizetype digits)
+// Writes a number with at least `digits` digits. Written out by hand: a clock formats its
+// time every second, and the locale-aware number formatting costs far more.
+void appendNumber(QString &out, int value, qsizetype digits)
 {
-    return QStringLiteral("%1").arg(value, int(digits), 10, QLatin1Char('0'));
+    if (value < 0) {
+        out += u'-';
+        value = -value;
+    }
+    char16_t reversed[10];
+    qsizetype count = 0;
+    do {
+        reversed[count++] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (qsizetype i = count; i < digits; ++i)
+        out += u'0';
+    while (count > 0)
+        out += QChar(reversed[--count]);
 }
 
 bool isMarkerAt(const QString &format, qsizetype at)
@@ -58,6 +73,7 @@ QString render(const QString &pattern, const QDate &date, const QTime &clock, co
             twelveHour = twelveHour || isMarkerAt(pattern, i);
     }
     QString out;
+    out.reserve(pattern.size() + 16);
     for (qsizetype i = 0; i < pattern.size();) {
         const QChar c = pattern.at(i);
         const char16_t lower = c.toLower().unicode();
@@ -73,20 +89,20 @@ QString render(const QString &pattern, const QDate &date, const QTime &clock, co
             if (lower == u'h' && twelveHour)
                 value = (value + 11) % 12 + 1;
             length = runLength(pattern, i, lower, 2);
-            out += number(value, length);
+            appendNumber(out, value, length);
         } else if (!time && (day || lower == u'm')) {
             length = runLength(pattern, i, lower, 4);
             const int value = day ? date.day() : date.month();
             const std::size_t name = std::size_t(day ? date.dayOfWeek() - 1 : value - 1);
             if (length <= 2)
-                out += number(value, length);
+                appendNumber(out, value, length);
             else if (length == 3)
                 out += day ? names.shortDays.at(name) : names.shortMonths.at(name);
             else
                 out += day ? names.longDays.at(name) : names.longMonths.at(name);
         } else if (!time && lower == u'y') {
             length = runLength(pattern, i, u'y', pattern.size());
-            out += length <= 2 ? number(date.year() % 100, 2) : number(date.year(), 4);
+            appendNumber(out, length <= 2 ? date.year() % 100 : date.year(), length <= 2 ? 2 : 4);
         } else if (c == (time ? u':' : u'/')) {
             out += time ? names.timeSeparator : names.dateSeparator;
         } else {

@@ -493,12 +493,14 @@ void TestForm1::timeLooksAsALabelDrawsIt_data()
     QTest::newRow("the hour gains a digit") << QTime(9, 59, 59) << 1 << u"10:00:00"_qs;
     QTest::newRow("midnight, one digit fewer") << QTime(23, 59, 59) << 1 << u"0:00:00"_qs;
     QTest::newRow("a minute of ticks") << QTime(12, 34, 50) << 61 << u"12:35:51"_qs;
+    QTest::newRow("ones side by side") << QTime(11, 11, 9) << 3 << u"11:11:12"_qs;
+    QTest::newRow("an hour of ticks") << QTime(13, 59, 58) << 3601 << u"14:59:59"_qs;
 }
 
 void TestForm1::timeLooksAsALabelDrawsIt()
 {
-    // The time is painted only where it changed; what the window shows after the ticks is
-    // what a plain label with the same text, font and colours draws.
+    // The time is painted only where it changed, from pieces drawn once; after every tick
+    // the window shows what a plain label with the same text, font and colours draws.
     QFETCH(QTime, start);
     QFETCH(int, seconds);
     QFETCH(QString, shown);
@@ -507,24 +509,24 @@ void TestForm1::timeLooksAsALabelDrawsIt()
     const auto form = fixture.create();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const QLabel *time = control(*form, "Label1");
     for (int i = 1; i <= seconds; ++i) {
         fixture.clock.advance(1000);
         QCoreApplication::processEvents();
-    }
-    const QLabel *time = control(*form, "Label1");
-    QCOMPARE(time->text(), shown);
-    const QImage onScreen = form->screen()->grabWindow(form->winId()).toImage()
-        .copy(QRect(time->mapTo(form.get(), QPoint(0, 0)), time->size())).convertToFormat(QImage::Format_RGB32);
+        const QImage onScreen = form->screen()->grabWindow(form->winId()).toImage()
+            .copy(QRect(time->mapTo(form.get(), QPoint(0, 0)), time->size())).convertToFormat(QImage::Format_RGB32);
 
-    QLabel plain;
-    plain.setFont(time->font());
-    plain.setPalette(time->palette());
-    plain.setAutoFillBackground(true);
-    plain.setTextFormat(Qt::PlainText);
-    plain.setAlignment(Qt::AlignCenter);
-    plain.setText(shown);
-    plain.setFixedSize(time->size());
-    QCOMPARE(onScreen, plain.grab().toImage().convertToFormat(QImage::Format_RGB32));
+        QLabel plain;
+        plain.setFont(time->font());
+        plain.setPalette(time->palette());
+        plain.setAutoFillBackground(true);
+        plain.setTextFormat(Qt::PlainText);
+        plain.setAlignment(Qt::AlignCenter);
+        plain.setText(time->text());
+        plain.setFixedSize(time->size());
+        QVERIFY2(onScreen == plain.grab().toImage().convertToFormat(QImage::Format_RGB32), qPrintable(time->text()));
+    }
+    QCOMPARE(time->text(), shown);
 }
 
 void TestForm1::runsOnRealEventLoop()
