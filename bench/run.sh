@@ -8,7 +8,8 @@
 # times exec → first paint of its first top-level window (DAMAGE extension); the program is
 # then ended and its peak resident set read. Idle cost: the program runs untouched for the
 # idle span; CPU time and context switches (all threads) come from /proc. Zorivka is measured
-# at the same time as its lean peer, `xclock -digital -update 1` (x11-apps). Tikot is measured
+# at the same time as its lean peer, `xclock -digital -update 1` (x11-apps), and so is the
+# floor of a clock (`bench_floor --tick`) in a second pair. Tikot is measured
 # idle and metering (Start pressed with the keyboard). Timekeeping: while metering, the
 # elapsed time in Tikot's title is compared with the monotonic clock.
 set -euo pipefail
@@ -98,6 +99,7 @@ idle() {
     local name=$1 mode=${2:-} pid wid us t0 c0 s0 u0 cpu sw ui
     local command=("${BIN[$name]:-}")
     [ "$name" = xclock ] && command=("${PEER[@]}")
+    [ "$name" = floor-tick ] && command=("${BIN[floor]}" --tick)
     read -r us pid wid < <("$B/bench/startwatch" --keep "${command[@]}" 2>/dev/null)
     sleep 1
     local span=$IDLE extra=""
@@ -164,14 +166,26 @@ peer_job=$!
 wait "$clock_job" "$peer_job"
 read -r clock_cpu clock_wk clock_all <"$tmp/deskclock"
 read -r peer_cpu peer_wk peer_all <"$tmp/xclock"
+# The same comparison for the least a Qt Widgets program does to repaint a digit's box
+# once a second: where the floor itself costs more than the peer, so does any clock built on it.
+idle floor-tick >"$tmp/floor-tick" &
+clock_job=$!
+idle xclock >"$tmp/xclock2" &
+peer_job=$!
+wait "$clock_job" "$peer_job"
+read -r tick_cpu tick_wk tick_all <"$tmp/floor-tick"
+read -r peer2_cpu peer2_wk peer2_all <"$tmp/xclock2"
 rm -rf "$tmp"
-for entry in floor deskclock xclock Tikot "Tikot meter"; do
+for entry in floor deskclock xclock floor-tick xclock2 Tikot "Tikot meter"; do
     set -- $entry
     case "$entry" in
         deskclock)
             row deskclock "$clock_cpu" "$clock_wk" "$clock_all" \
                 "$(awk -v c="$clock_cpu" -v p="$peer_cpu" 'BEGIN {print (c < 0.1 ? "met" : "NOT met") "; " (c <= p ? "≤ xclock: met" : "≤ xclock: NOT met")}')" ;;
         xclock) row "xclock -digital -update 1" "$peer_cpu" "$peer_wk" "$peer_all" "—" ;;
+        floor-tick) row "floor --tick (a digit's box repainted every second)" "$tick_cpu" "$tick_wk" "$tick_all" \
+                "$(awk -v c="$tick_cpu" -v p="$peer2_cpu" 'BEGIN {print (c <= p ? "≤ xclock" : "more than xclock")}')" ;;
+        xclock2) row "xclock -digital -update 1, beside it" "$peer2_cpu" "$peer2_wk" "$peer2_all" "—" ;;
         *)
             read -r cpu wk all off shown < <(idle "$1" "${2:-}")
             row "$entry" "$cpu" "$wk" "$all" "$(awk -v c="$cpu" 'BEGIN {print (c < 0.1) ? "met" : "NOT met"}')"
