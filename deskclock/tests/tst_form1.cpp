@@ -499,8 +499,8 @@ void TestForm1::timeLooksAsALabelDrawsIt_data()
 
 void TestForm1::timeLooksAsALabelDrawsIt()
 {
-    // The time is painted only where it changed, from pieces drawn once; after every tick
-    // the window shows what a plain label with the same text, font and colours draws.
+    // The time is painted only where it changed; after every tick the window shows what a
+    // plain label with the same text, font and colours draws.
     QFETCH(QTime, start);
     QFETCH(int, seconds);
     QFETCH(QString, shown);
