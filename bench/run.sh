@@ -157,24 +157,23 @@ row() {
     awk -v n="$1" -v c="$2" -v w="$3" -v a="$4" -v t="$5" \
         'BEGIN {printf "| %s | %.3f %% | %.3f ms | %.2f | %.2f | %s |\n", n, c, 10 * c, w, a, t}'
 }
-# Zorivka and its peer run at the same time, so that both see the same machine.
+# beside_peer NAME: NAME and the peer run at the same time, so that both see the same
+# machine; their figures are left in $tmp/NAME and $tmp/NAME.peer.
+beside_peer() {
+    idle "$1" >"$tmp/$1" &
+    local own=$!
+    idle xclock >"$tmp/$1.peer" &
+    wait "$own" $!
+}
 tmp=$(mktemp -d)
-idle deskclock >"$tmp/deskclock" &
-clock_job=$!
-idle xclock >"$tmp/xclock" &
-peer_job=$!
-wait "$clock_job" "$peer_job"
-read -r clock_cpu clock_wk clock_all <"$tmp/deskclock"
-read -r peer_cpu peer_wk peer_all <"$tmp/xclock"
+beside_peer deskclock
 # The same comparison for the least a Qt Widgets program does to repaint a digit's box
 # once a second: where the floor itself costs more than the peer, so does any clock built on it.
-idle floor-tick >"$tmp/floor-tick" &
-clock_job=$!
-idle xclock >"$tmp/xclock2" &
-peer_job=$!
-wait "$clock_job" "$peer_job"
+beside_peer floor-tick
+read -r clock_cpu clock_wk clock_all <"$tmp/deskclock"
+read -r peer_cpu peer_wk peer_all <"$tmp/deskclock.peer"
 read -r tick_cpu tick_wk tick_all <"$tmp/floor-tick"
-read -r peer2_cpu peer2_wk peer2_all <"$tmp/xclock2"
+read -r peer2_cpu peer2_wk peer2_all <"$tmp/floor-tick.peer"
 rm -rf "$tmp"
 for entry in floor deskclock xclock floor-tick xclock2 Tikot "Tikot meter"; do
     set -- $entry

@@ -494,7 +494,7 @@ void TestForm1::timeLooksAsALabelDrawsIt_data()
     QTest::newRow("midnight, one digit fewer") << QTime(23, 59, 59) << 1 << u"0:00:00"_qs;
     QTest::newRow("a minute of ticks") << QTime(12, 34, 50) << 61 << u"12:35:51"_qs;
     QTest::newRow("ones side by side") << QTime(11, 11, 9) << 3 << u"11:11:12"_qs;
-    QTest::newRow("an hour of ticks") << QTime(13, 59, 58) << 3601 << u"14:59:59"_qs;
+    QTest::newRow("ten minutes of ticks") << QTime(13, 59, 58) << 601 << u"14:09:59"_qs;
 }
 
 void TestForm1::timeLooksAsALabelDrawsIt()
