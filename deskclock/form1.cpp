@@ -77,6 +77,9 @@ TForm1::TForm1(const ClockEnvironment &environment_, QWidget *parent)
     if (!Timer1)
         throw kit::Failure(timersUnavailableText());
     Timer1->setOnTick([this] { kit::runHandler([this] { Timer1Timer(); }); });
+    // A tick shows the time of day, which the next tick shows anew: after a pause the
+    // missed seconds need not be drawn one by one.
+    Timer1->setOnlyLastMissedTick(true);
     Timer1->setEnabled(true);
 
     FormCreate();

@@ -2,6 +2,8 @@
 
 #include "kit/clock.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 
 namespace kit {
@@ -35,6 +37,15 @@ qint64 Scheduler::now() const
     return m_delivering ? m_deliveryTime : m_clock.elapsedMs();
 }
 
+QDateTime Scheduler::currentDateTime() const
+{
+    if (!m_delivering)
+        return m_clock.currentDateTime();
+    // From the wall clock read once for the run: a conversion to local time asks the
+    // system for its time zone, and a run after a long pause holds thousands of ticks.
+    return QDateTime::fromMSecsSinceEpoch(m_wallMsAtReached - (m_reached - m_deliveryTime));
+}
+
 void Scheduler::scheduleFrom(Timer *timer)
 {
     timer->m_due = now() + timer->m_intervalMs;
@@ -44,9 +55,19 @@ void Scheduler::scheduleFrom(Timer *timer)
 }
 
 // Earlier due moment first; among equal ones, the timer enabled first.
-static bool ticksBefore(const Timer *a, const Timer *b)
+bool Scheduler::ticksBefore(const Timer *a, const Timer *b)
 {
-    return a->due() < b->due() || (a->due() == b->due() && a->sequence() < b->sequence());
+    return a->m_due < b->m_due || (a->m_due == b->m_due && a->m_sequence < b->m_sequence);
+}
+
+Timer *Scheduler::nextDue(qint64 reached) const
+{
+    Timer *next = nullptr;
+    for (Timer *t : m_timers) {
+        if (t->m_enabled && t->m_due <= reached && (!next || ticksBefore(t, next)))
+            next = t;
+    }
+    return next;
 }
 
 void Scheduler::rearm()
@@ -60,29 +81,37 @@ void Scheduler::rearm()
         m_clock.requestWakeUp(0, {});
         return;
     }
-    m_clock.requestWakeUp(next->m_due, [this] { deliverDueTicks(); });
+    // Still overdue after a bounded run: the clock calls back at once, after the event loop's turn.
+    m_clock.requestWakeUp(next->m_due, [this] { deliverDueTicks(ticksPerRun); });
 }
 
-void Scheduler::deliverDueTicks()
+void Scheduler::catchUp()
 {
-    const qint64 reached = m_clock.elapsedMs();
+    if (!m_delivering)
+        deliverDueTicks(-1);
+}
+
+void Scheduler::deliverDueTicks(int limit)
+{
+    m_reached = m_clock.elapsedMs();
+    m_wallMsAtReached = m_clock.currentDateTime().toMSecsSinceEpoch();
     m_delivering = true;
-    for (;;) {
+    for (int delivered = 0; delivered != limit;) {
         // Search anew after every tick: a handler may enable, disable or destroy timers.
-        Timer *next = nullptr;
-        for (Timer *t : m_timers) {
-            if (t->m_enabled && t->m_due <= reached
-                && (!next || ticksBefore(t, next)))
-                next = t;
-        }
+        Timer *next = nextDue(m_reached);
         if (!next)
             break;
         m_deliveryTime = next->m_due;
         next->m_due += next->m_intervalMs;
+        if (next->m_onlyLastMissedTick && next->m_due <= m_reached)
+            continue;
+        ++delivered;
         if (next->m_onTick)
             next->m_onTick();
     }
     m_delivering = false;
+    if (m_afterDelivery)
+        m_afterDelivery();
     rearm();
 }
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+class QDateTime;
+
 namespace kit {
 
 class Clock;
@@ -14,6 +16,12 @@ class Timer;
 // (ties in the order the timers were enabled). Ticks are scheduled from the previous due
 // moment, not from when they ran, so nothing drifts, and a late wake-up delivers the
 // missed ticks instead of dropping them.
+//
+// After a long pause (a stopped process, a suspended machine) the missed ticks are many.
+// They are delivered in runs of a bounded number, each followed by a turn of the event
+// loop, so the windows keep answering and what they queue meanwhile is handled; a user's
+// action first catches up on everything due (catchUp()), so it never sees a count that
+// lags behind the time.
 class Scheduler
 {
 public:
@@ -24,20 +32,42 @@ public:
 
     Clock &clock() const { return m_clock; }
 
+    // The local date and time a handler reads. Inside a delivery it is that of the tick's
+    // due moment (the wall time now less how late the tick is), so a tick delivered late
+    // does what it would have done on time: a minute that fell due at 18:59 is charged at
+    // the 18 o'clock tariff even when the tick runs after 19:00.
+    QDateTime currentDateTime() const;
+    bool isDelivering() const { return m_delivering; }
+
+    // Delivers every tick due by now, all at once. Does nothing inside a delivery.
+    void catchUp();
+
+    // Runs after every run of deliveries, before the event loop gets its turn: the place
+    // to show what the ticks of that run changed.
+    void setAfterDelivery(std::function<void()> afterDelivery) { m_afterDelivery = std::move(afterDelivery); }
+
+    // How many ticks one run delivers at most before the event loop gets a turn.
+    static constexpr int ticksPerRun = 1000;
+
 private:
     friend class Timer;
     void add(Timer *timer);
     void remove(Timer *timer);
     void scheduleFrom(Timer *timer);
     void rearm();
-    void deliverDueTicks();
+    void deliverDueTicks(int limit);
+    Timer *nextDue(qint64 reached) const;
+    static bool ticksBefore(const Timer *a, const Timer *b);
     qint64 now() const;
 
     Clock &m_clock;
     std::vector<Timer *> m_timers;
+    std::function<void()> m_afterDelivery;
     quint64 m_enableSequence = 0;
     bool m_delivering = false;
     qint64 m_deliveryTime = 0;
+    qint64 m_reached = 0;         // the clock when the run began
+    qint64 m_wallMsAtReached = 0; // the wall clock then, in ms since 1970 UTC
 };
 
 // A periodic timer in the manner of a form's timer control: an interval, an enabled
@@ -53,9 +83,10 @@ public:
     void setOnTick(std::function<void()> onTick) { m_onTick = std::move(onTick); }
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
-    int interval() const { return m_intervalMs; }
-    qint64 due() const { return m_due; }
-    quint64 sequence() const { return m_sequence; }
+
+    // For a timer whose tick only shows something that its next tick shows anew (a clock's
+    // face): of several overdue ticks only the last one is delivered.
+    void setOnlyLastMissedTick(bool onlyLast) { m_onlyLastMissedTick = onlyLast; }
 
 private:
     friend class Scheduler;
@@ -63,6 +94,7 @@ private:
     int m_intervalMs;
     std::function<void()> m_onTick;
     bool m_enabled = false;
+    bool m_onlyLastMissedTick = false;
     qint64 m_due = 0;
     quint64 m_sequence = 0;
 };

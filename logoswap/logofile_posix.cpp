@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,14 +61,44 @@ int openForWriting(const QByteArray &path, bool &created)
     return -1;
 }
 
+// Whether the name still refers to the open file `held` (another copy may have removed or
+// replaced it after it was opened).
+bool stillNamed(const QByteArray &path, const struct stat &held)
+{
+    struct stat now;
+    return ::lstat(path.constData(), &now) == 0 && S_ISREG(now.st_mode)
+        && now.st_dev == held.st_dev && now.st_ino == held.st_ino;
+}
+
+// The logo file is held shared with nobody while it is open: two copies of the program
+// writing at once would otherwise interleave their pictures into one that is neither,
+// and a delete in the middle of a write would leave half a picture behind. Every opener
+// here takes this lock and gives up at once when another holds it.
+bool lockExclusively(int fd)
+{
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
 // A boot logo cut short is worse than none: remove what this call made or emptied, but
 // only while the name still refers to that very file.
 void removeIfSameFile(const QByteArray &path, const struct stat &written)
 {
-    struct stat now;
-    if (::lstat(path.constData(), &now) == 0 && S_ISREG(now.st_mode)
-        && now.st_dev == written.st_dev && now.st_ino == written.st_ino)
+    if (stillNamed(path, written))
         ::unlink(path.constData());
+}
+
+// Opens an existing regular file (never through a link, never blocking) for taking its lock.
+int openForLocking(const QByteArray &path)
+{
+    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    const int fd = ::open(path.constData(), O_RDONLY | flags);
+    // A file its owner may write but not read can still be removed by them.
+    return fd >= 0 || errno != EACCES ? fd : ::open(path.constData(), O_WRONLY | flags);
 }
 
 } // namespace
@@ -86,26 +117,52 @@ bool removeEntry(const QString &path)
     struct stat st;
     if (::lstat(local.constData(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
-    if (S_ISREG(st.st_mode) && isReadOnly(st))
+    if (!S_ISREG(st.st_mode)) {
+        // unlink() removes the directory entry itself: a symbolic link goes, its target stays.
+        return ::unlink(local.constData()) == 0;
+    }
+    if (isReadOnly(st))
         return false;
-    // unlink() removes the directory entry itself: a symbolic link goes, its target stays.
-    return ::unlink(local.constData()) == 0;
+    // A file another copy is writing right now stays: removing it would leave that copy
+    // writing into nothing while it reports success.
+    const int fd = openForLocking(local);
+    if (fd < 0)
+        return false;
+    struct stat held;
+    const bool removed = ::fstat(fd, &held) == 0 && lockExclusively(fd) && !isReadOnly(held)
+        && stillNamed(local, held) && ::unlink(local.constData()) == 0;
+    ::close(fd);
+    return removed;
 }
 
-WriteResult writeFile(const QString &path, std::initializer_list<QByteArrayView> parts)
+WriteResult writeFile(const QString &path, std::initializer_list<QByteArrayView> parts,
+                      const std::function<void()> &afterEachPart)
 {
     const QByteArray local = QFile::encodeName(path);
+    int fd = -1;
     bool created = false;
-    const int fd = openForWriting(local, created);
-    if (fd < 0)
-        return WriteResult::CannotCreate;
-
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (!created && isReadOnly(st))) {
-        ::close(fd);
-        return WriteResult::CannotCreate;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        if (attempt == 3)
+            return WriteResult::CannotCreate;
+        fd = openForWriting(local, created);
+        if (fd < 0)
+            return WriteResult::CannotCreate;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (!created && isReadOnly(st))
+            || !lockExclusively(fd)) {
+            // Not a writable file, or another copy holds it: leave it as it is.
+            ::close(fd);
+            return WriteResult::CannotCreate;
+        }
+        if (!stillNamed(local, st)) {
+            // Removed or replaced between the open and the lock: writing on would fill a
+            // file nobody can see. Open what the name holds now.
+            ::close(fd);
+            fd = -1;
+        }
     }
-    // Only now, with the file known to be a writable regular file, is the old content cut.
+    // Only now, with the file known to be a writable regular file held by this call alone,
+    // is the old content cut.
     if (!created && ::ftruncate(fd, 0) != 0) {
         ::close(fd);
         return WriteResult::CannotCreate;
@@ -118,10 +175,17 @@ WriteResult writeFile(const QString &path, std::initializer_list<QByteArrayView>
             written = false;
             break;
         }
+        if (afterEachPart)
+            afterEachPart();
+    }
+    if (!written) {
+        // Removed while still held, so no other copy can have started a logo of its own in it.
+        removeIfSameFile(local, st);
+        ::close(fd);
+        return WriteResult::WriteFailed;
     }
     // A failing close() is how some file systems report a write that did not reach the disk.
-    const bool closed = ::close(fd) == 0 || errno == EINTR;
-    if (!written || !closed) {
+    if (::close(fd) != 0 && errno != EINTR) {
         removeIfSameFile(local, st);
         return WriteResult::WriteFailed;
     }

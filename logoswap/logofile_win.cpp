@@ -124,7 +124,8 @@ bool removeEntry(const QString &path)
     return removable;
 }
 
-WriteResult writeFile(const QString &path, std::initializer_list<QByteArrayView> parts)
+WriteResult writeFile(const QString &path, std::initializer_list<QByteArrayView> parts,
+                      const std::function<void()> &afterEachPart)
 {
     bool created = false;
     const HANDLE file = openForWriting(nativePath(path), created);
@@ -149,6 +150,8 @@ WriteResult writeFile(const QString &path, std::initializer_list<QByteArrayView>
             ::CloseHandle(file);
             return WriteResult::WriteFailed;
         }
+        if (afterEachPart)
+            afterEachPart();
     }
     return ::CloseHandle(file) ? WriteResult::Written : WriteResult::WriteFailed;
 }

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QImage>
@@ -78,6 +79,19 @@ QString text(const QWidget &form, const char *name)
     return control(form, name)->text();
 }
 
+// The smallest box around the pixels in which two pictures of the same size differ.
+QRect differingPixels(const QImage &a, const QImage &b)
+{
+    QRect box;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
 } // namespace
 
 class TestForm1 : public QObject
@@ -93,6 +107,7 @@ private slots:
     void diskFigures();
     void diskQueriesInOrder();
     void timeRenewsAndDateStaysAfterMidnight();
+    void dayLongPauseDrawsTheTimeOnce();
     void localeChangeRenewsTimeFormatOnly();
     void checkBoxes_data();
     void checkBoxes();
@@ -304,6 +319,34 @@ void TestForm1::diskQueriesInOrder()
     const BarGauge *gauge = control<BarGauge>(*form, "ProgressBar1");
     QCOMPARE(gauge->maximum(), 200);
     QCOMPARE(gauge->value(), 150);
+}
+
+void TestForm1::dayLongPauseDrawsTheTimeOnce()
+{
+    // A stopped process or a paused machine comes back a day later: the seconds it missed
+    // are not drawn one after the other; the next tick shows the time of now.
+    ClockFixture fixture(QTime(21, 5, 7));
+    const auto form = fixture.create();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QLabel *label1 = control(*form, "Label1");
+    struct PaintCounter : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    label1->installEventFilter(&paints);
+
+    fixture.clock.stall(24 * 3600 * 1000 + 2500);
+    fixture.clock.advance(0);
+    QCOMPARE(label1->text(), u"21:05:09"_qs);
+    QCOMPARE(paints.count, 1);
+    fixture.clock.advance(500);
+    QCOMPARE(label1->text(), u"21:05:10"_qs);
 }
 
 void TestForm1::timeRenewsAndDateStaysAfterMidnight()
@@ -524,7 +567,27 @@ void TestForm1::timeLooksAsALabelDrawsIt()
         plain.setAlignment(Qt::AlignCenter);
         plain.setText(time->text());
         plain.setFixedSize(time->size());
-        QVERIFY2(onScreen == plain.grab().toImage().convertToFormat(QImage::Format_RGB32), qPrintable(time->text()));
+        const QImage expected = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (onScreen != expected) {
+            // Keep the evidence: a mismatch has shown up only on some machines, at a
+            // different tick each time.
+            const QString stem = QStringLiteral("%1/timelabel-mismatch-%2-tick%3-")
+                                     .arg(QDir::currentPath(), QString::fromLatin1(QTest::currentDataTag()))
+                                     .replace(u' ', u'_')
+                                     .arg(i);
+            onScreen.save(stem + QStringLiteral("screen.png"));
+            expected.save(stem + QStringLiteral("label.png"));
+            form->grab().save(stem + QStringLiteral("window-repainted.png"));
+            form->screen()->grabWindow(form->winId()).save(stem + QStringLiteral("window-screen.png"));
+            const QRect box = onScreen.size() == expected.size() ? differingPixels(onScreen, expected) : QRect();
+            QFAIL(qPrintable(QStringLiteral("tick %1, time %2: the screen shows %3x%4 px, a label %5x%6 px; "
+                                            "pixels differ in %7x%8 at %9,%10; pictures in %11*.png")
+                                 .arg(i).arg(time->text())
+                                 .arg(onScreen.width()).arg(onScreen.height())
+                                 .arg(expected.width()).arg(expected.height())
+                                 .arg(box.width()).arg(box.height()).arg(box.x()).arg(box.y())
+                                 .arg(stem)));
+        }
     }
     QCOMPARE(time->text(), shown);
 }

@@ -30,6 +30,9 @@ private slots:
     void sameMomentTicksInEnableOrder();
     void lateWakeUpDeliversMissedTicksInOrder();
     void handlerMayDestroyTimers();
+    void lateTickReadsItsDueMoment();
+    void longPauseIsDeliveredInRuns();
+    void displayTimerGetsOnlyItsLastMissedTick();
     void realClockDeliversTicksOnEventLoop();
 
     void twipsConversion_data();
@@ -125,6 +128,66 @@ void TestKit::lateWakeUpDeliversMissedTicksInOrder()
     clock.advance(0);
     // Due at 401 f, 801 f, 1000 s, 1201 f, 1601 f, 2000 s, 2001 f, 2401 f.
     QCOMPARE(ticks.join(QString()), QStringLiteral("ffsffsff"));
+}
+
+void TestKit::lateTickReadsItsDueMoment()
+{
+    kit::SimulatedClock clock(QDateTime(QDate(2026, 1, 1), QTime(18, 59, 58)));
+    kit::Scheduler scheduler(clock);
+    QStringList read;
+    kit::Timer timer(scheduler, 1000, [&] { read << scheduler.currentDateTime().toString(u"HH:mm:ss"); });
+    timer.setEnabled(true);
+    clock.stall(3500);
+    clock.advance(0);
+    QCOMPARE(read, (QStringList{u"18:59:59"_qs, u"19:00:00"_qs, u"19:00:01"_qs}));
+    // Outside a delivery it is the wall clock.
+    QCOMPARE(scheduler.currentDateTime().time(), QTime(19, 0, 1, 500));
+}
+
+void TestKit::longPauseIsDeliveredInRuns()
+{
+    // Every missed tick comes, in order, but in runs with a stop between them, where the
+    // event loop gets its turn and the windows draw what the run changed.
+    kit::SimulatedClock clock(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    kit::Scheduler scheduler(clock);
+    QList<qint64> due;
+    int runs = 0;
+    int ticksAtRunEnd = 0;
+    kit::Timer timer(scheduler, 10, [&] { due << scheduler.currentDateTime().time().msecsSinceStartOfDay(); });
+    scheduler.setAfterDelivery([&] {
+        ++runs;
+        ticksAtRunEnd = int(due.size());
+    });
+    timer.setEnabled(true);
+    clock.stall(25000);
+    clock.advance(0);
+    QCOMPARE(due.size(), 2500);
+    QCOMPARE(due.first(), 10);
+    QCOMPARE(due.last(), 25000);
+    QCOMPARE(runs, 3);
+    QCOMPARE(ticksAtRunEnd, 2500);
+
+    // A user's action does not wait for the runs: it gets everything due at once.
+    clock.stall(25000);
+    scheduler.catchUp();
+    QCOMPARE(due.size(), 5000);
+    QCOMPARE(runs, 4);
+}
+
+void TestKit::displayTimerGetsOnlyItsLastMissedTick()
+{
+    kit::SimulatedClock clock(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    kit::Scheduler scheduler(clock);
+    QList<qint64> ticks;
+    kit::Timer face(scheduler, 1000, [&] { ticks << clock.elapsedMs(); });
+    face.setOnlyLastMissedTick(true);
+    face.setEnabled(true);
+    clock.advance(2000);
+    clock.stall(24 * 3600 * 1000 + 500);
+    clock.advance(0);
+    clock.advance(1000);
+    // On time at 1 and 2 s; one late tick for the whole day; then on its old beat again.
+    QCOMPARE(ticks, (QList<qint64>{1000, 2000, 86402500, 86403000}));
 }
 
 void TestKit::handlerMayDestroyTimers()

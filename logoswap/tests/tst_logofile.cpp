@@ -1,4 +1,5 @@
 #include "logoswap/logofile.h"
+#include "logoswap/logofile_platform.h"
 
 #include "kit/application.h"
 #include "kit/lefields.h"
@@ -56,9 +57,13 @@ enum class Before {
     Directory, LinkToFile, LinkToDirectory, DanglingLink, Fifo, NoDrive, DriveIsAFile,
 };
 
+// What a second copy of the program does while the first is writing the logo.
+enum class SecondCopy { Writes, Deletes };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Before)
+Q_DECLARE_METATYPE(SecondCopy)
 
 namespace {
 
@@ -149,6 +154,8 @@ private slots:
     void refusedCreationKeepsWhatWasThere();
     void shortWriteLeavesNoPartialFile_data();
     void shortWriteLeavesNoPartialFile();
+    void secondCopyKeepsOffAWriteInProgress_data();
+    void secondCopyKeepsOffAWriteInProgress();
 
     void deviceIsRefused();
 
@@ -372,6 +379,57 @@ void TestLogoFile::shortWriteLeavesNoPartialFile()
     // The limit is gone again and the next attempt writes the whole picture.
     SaveBitmapFile(m_picture2, drive(), logoFileName());
     QVERIFY(readAll(logoPath()) == m_picture2);
+}
+
+void TestLogoFile::secondCopyKeepsOffAWriteInProgress_data()
+{
+    QTest::addColumn<Before>("before");
+    QTest::addColumn<SecondCopy>("second");
+    QTest::newRow("writes, no logo before") << Before::None << SecondCopy::Writes;
+    QTest::newRow("writes, a logo before") << Before::File << SecondCopy::Writes;
+    QTest::newRow("deletes, no logo before") << Before::None << SecondCopy::Deletes;
+    QTest::newRow("deletes, a logo before") << Before::File << SecondCopy::Deletes;
+}
+
+// Two copies of the program pressing their buttons at nearly the same time: the second
+// one acts while the first has written the headers and colour table but not the pixels.
+void TestLogoFile::secondCopyKeepsOffAWriteInProgress()
+{
+    QFETCH(Before, before);
+    QFETCH(SecondCopy, second);
+    prepare(before);
+
+    int partsWritten = 0;
+    QString secondFailure = QStringLiteral("(the second copy never ran)");
+    bool secondDeleted = true;
+    const auto secondCopyActs = [&] {
+        if (++partsWritten != 3)
+            return;
+        if (second == SecondCopy::Writes)
+            secondFailure = saveFailure(m_picture2);
+        else
+            secondDeleted = DeleteFile(drive(), logoFileName());
+    };
+    const QByteArray &first = m_picture1;
+    QCOMPARE(platform::writeFile(logoPath(),
+                                 {first.first(14), first.sliced(14, 40), first.sliced(54, 1024), first.sliced(1078)},
+                                 secondCopyActs),
+             platform::WriteResult::Written);
+    QCOMPARE(partsWritten, 4);
+    if (second == SecondCopy::Writes)
+        QCOMPARE(secondFailure, cannotCreate);
+    else
+        QVERIFY(!secondDeleted);
+    QVERIFY(readAll(logoPath()) == m_picture1);
+
+    // With the first copy done, the second one's next press goes through.
+    if (second == SecondCopy::Writes) {
+        SaveBitmapFile(m_picture2, drive(), logoFileName());
+        QVERIFY(readAll(logoPath()) == m_picture2);
+    } else {
+        QVERIFY(DeleteFile(drive(), logoFileName()));
+        QVERIFY(!FileExists(drive(), logoFileName()));
+    }
 }
 
 void TestLogoFile::deviceIsRefused()

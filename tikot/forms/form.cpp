@@ -53,6 +53,8 @@ void Form::build()
     // come from another window's handler, never from one of this window's own controls.
     delete m_client;
     m_tops.clear();
+    m_pendingTexts.clear();
+    m_pendingMoves.clear();
     m_mouseMoveHandlers.clear();
 
     m_client = new QWidget(this);
@@ -181,6 +183,7 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
 
 void Form::run(const std::function<void()> &handler)
 {
+    m_program.scheduler().catchUp();
     if (!m_program.hasEnded() && handler)
         handler();
 }
@@ -199,9 +202,11 @@ void Form::onMouseMove(QStringView name, std::function<void()> handler)
     m_mouseMoveHandlers.insert(widget, std::move(handler));
 }
 
-void Form::onTimer(QStringView name, std::function<void()> handler)
+void Form::onTimer(QStringView name, std::function<void()> handler, Tick tick)
 {
-    timer(name)->setOnTick([this, handler = std::move(handler)] { run(handler); });
+    kit::Timer *bound = timer(name);
+    bound->setOnTick([this, handler = std::move(handler)] { run(handler); });
+    bound->setOnlyLastMissedTick(tick == Tick::OnlyShows);
 }
 
 void Form::onMenu(QStringView name, std::function<void()> handler)
@@ -230,23 +235,55 @@ kit::Timer *Form::timer(QStringView name) const
     return found;
 }
 
-QString Form::text(QStringView name) const
+namespace {
+
+QString shownText(const QWidget *widget)
 {
-    if (auto *label = controlAs<QLabel>(name))
+    if (auto *label = qobject_cast<const QLabel *>(widget))
         return label->text();
-    if (auto *button = controlAs<QAbstractButton>(name))
+    if (auto *button = qobject_cast<const QAbstractButton *>(widget))
         return button->text();
     return {};
 }
 
-void Form::setText(QStringView name, const QString &text)
+void showText(QWidget *widget, const QString &text)
 {
     // Labels and buttons without an accessible name of their own are announced by their
     // text, so assistive technology reads what the user sees.
-    if (auto *label = controlAs<QLabel>(name))
+    if (auto *label = qobject_cast<QLabel *>(widget))
         label->setText(text);
-    else if (auto *button = controlAs<QAbstractButton>(name))
+    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
         button->setText(text);
+}
+
+} // namespace
+
+QString Form::text(QStringView name) const
+{
+    const QWidget *widget = control(name);
+    const auto pending = m_pendingTexts.constFind(widget);
+    return pending != m_pendingTexts.cend() ? *pending : shownText(widget);
+}
+
+void Form::setText(QStringView name, const QString &text)
+{
+    QWidget *widget = control(name);
+    if (m_program.scheduler().isDelivering())
+        m_pendingTexts.insert(widget, text);
+    else
+        showText(widget, text);
+}
+
+void Form::showPendingChanges()
+{
+    for (auto it = m_pendingTexts.cbegin(); it != m_pendingTexts.cend(); ++it)
+        showText(const_cast<QWidget *>(it.key()), it.value());
+    m_pendingTexts.clear();
+    for (const QString &name : std::as_const(m_pendingMoves))
+        control(name)->move(control(name)->x(), kit::twipsToPixels(m_tops.value(name)));
+    m_pendingMoves.clear();
+    if (m_pendingTitle)
+        setTitle(*std::exchange(m_pendingTitle, std::nullopt));
 }
 
 int Form::top(QStringView name) const
@@ -259,7 +296,10 @@ void Form::setTop(QStringView name, int twips)
 {
     QWidget *widget = control(name);
     m_tops.insert(name.toString(), twips);
-    widget->move(widget->x(), kit::twipsToPixels(twips));
+    if (m_program.scheduler().isDelivering())
+        m_pendingMoves.insert(name.toString());
+    else
+        widget->move(widget->x(), kit::twipsToPixels(twips));
 }
 
 int Form::height(QStringView name) const
@@ -301,6 +341,10 @@ void Form::minimize()
 
 void Form::setTitle(const QString &title)
 {
+    if (m_program.scheduler().isDelivering()) {
+        m_pendingTitle = title;
+        return;
+    }
     setWindowTitle(title);
     if (title.isEmpty())
         kit::showEmptyTitle(this);

@@ -3,10 +3,12 @@
 #include "kit/layout.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -103,7 +105,10 @@ protected:
 
     void onClick(QStringView control, std::function<void()> handler);
     void onMouseMove(QStringView control, std::function<void()> handler);
-    void onTimer(QStringView timer, std::function<void()> handler);
+    // A timer whose tick only shows what its next tick shows anew (the title, say): after
+    // a pause only the last of its missed ticks runs.
+    enum class Tick { Counts, OnlyShows };
+    void onTimer(QStringView timer, std::function<void()> handler, Tick tick = Tick::Counts);
     void onMenu(QStringView item, std::function<void()> handler);
 
     // A close request from the window manager (Alt+F4, the close button) unloads the
@@ -112,12 +117,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // Runs a handler unless the program has ended meanwhile.
+    // Runs a handler unless the program has ended meanwhile. A user's action first gets
+    // every timer tick that has fallen due, so it never sees counts that lag behind.
     void run(const std::function<void()> &handler);
 
 private:
     friend class Program;
     void stopAndHide();
+    void showPendingChanges();
     void build();
     kit::Timer *timer(QStringView name) const;
 
@@ -127,6 +134,12 @@ private:
     QMenuBar *m_menuBar = nullptr;
     kit::Controls m_controls;
     QHash<QString, int> m_tops;
+    // What timer ticks change is shown once their run of deliveries ends: after a long
+    // pause thousands of ticks rewrite the same labels and title, and only the last of
+    // each is worth drawing.
+    QHash<const QWidget *, QString> m_pendingTexts;
+    QSet<QString> m_pendingMoves;
+    std::optional<QString> m_pendingTitle;
     QHash<QString, QAction *> m_menuItems;
     QHash<QString, kit::Timer *> m_timerByName;
     std::vector<std::unique_ptr<kit::Timer>> m_timers;

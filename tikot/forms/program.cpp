@@ -10,19 +10,22 @@
 namespace forms {
 
 Program::Program(kit::Clock &clock, const QLocale &locale)
-    : m_clock(clock)
-    , m_scheduler(clock)
+    : m_scheduler(clock)
     , m_locale(locale)
     , m_dateNames(kit::DateNames::fromLocale(locale))
     , m_endAction([] { QCoreApplication::exit(0); })
 {
+    m_scheduler.setAfterDelivery([this] {
+        for (Form *form : m_forms)
+            form->showPendingChanges();
+    });
 }
 
 Program::~Program() = default;
 
 QString Program::formatNow(const QString &pattern) const
 {
-    return kit::formatDateTokens(pattern, m_clock.currentDateTime(), m_dateNames);
+    return kit::formatDateTokens(pattern, m_scheduler.currentDateTime(), m_dateNames);
 }
 
 void Program::remove(Form *form)

@@ -48,7 +48,6 @@ private:
     void remove(Form *form);
     void formUnloaded();
 
-    kit::Clock &m_clock;
     kit::Scheduler m_scheduler;
     QLocale m_locale;
     kit::DateNames m_dateNames;

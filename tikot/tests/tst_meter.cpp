@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -45,6 +46,10 @@ private slots:
     void titleDuringCall();
     void secondStartResetsPriceOnly();
     void lateWakeUpKeepsPace();
+    void lateTicksChargeAtTheirOwnHour_data();
+    void lateTicksChargeAtTheirOwnHour();
+    void dayLongPauseCatchesUpQuickly();
+    void stopAfterPauseChargesTheWholePause();
     void minimiseAtStart();
     void secondStartMinimisesAgain();
     void stopShowsBill_data();
@@ -329,6 +334,92 @@ void TestMeter::lateWakeUpKeepsPace()
     QCOMPARE(m.text(u"Label2") + u':' + m.text(u"Label1"), QStringLiteral("3:10"));
     m.at(500 + 183100);
     QCOMPARE(m.text(u"Label4"), QStringLiteral("4,8"));
+}
+
+void TestMeter::lateTicksChargeAtTheirOwnHour_data()
+{
+    QTest::addColumn<QTime>("loaded");
+    QTest::addColumn<QString>("afterPause");
+    QTest::addColumn<QString>("minuteLater");
+    QTest::addColumn<QString>("level");
+    // Shares at 1 s and 61 s into the call (both before the hour), then at 121 s (after it).
+    QTest::newRow("heavy into light at 19:00") << QTime(18, 58, 30) << "1,6" << "2" << "slabý";
+    QTest::newRow("light into heavy at 6:00") << QTime(5, 58, 30) << "0,8" << "1,6" << "silný";
+}
+
+void TestMeter::lateTicksChargeAtTheirOwnHour()
+{
+    // The thread stalls for 90 s across the hour; the missed ticks come late, after it.
+    QFETCH(QTime, loaded);
+    QFETCH(QString, afterPause);
+    QFETCH(QString, minuteLater);
+    QFETCH(QString, level);
+    Meter m(QDateTime(QDate(2027, 3, 10), loaded), czech());
+    m.at(500);
+    m.click(u"Command1");
+    m.at(30600);
+    m.clock.stall(90000);
+    m.at(120700);
+    QCOMPARE(m.text(u"Label16"), afterPause);
+    QCOMPARE(m.text(u"Label2") + u':' + m.text(u"Label1"), QStringLiteral("2:0"));
+    m.at(121600);
+    QCOMPARE(m.text(u"Label16"), minuteLater);
+    QCOMPARE(m.text(u"Label14"), level);
+}
+
+void TestMeter::dayLongPauseCatchesUpQuickly()
+{
+    // A stopped process or a paused machine: a day passes with no wake-up. The missed
+    // ticks are delivered in runs with the window brought up to date after each, not
+    // drawn one by one; what counts comes out as if nothing had happened.
+    Meter m(QDateTime(QDate(2027, 3, 10), QTime(10, 0)), czech());
+    int titlesShown = 0;
+    struct TitleCounter : QObject
+    {
+        int &count;
+        explicit TitleCounter(int &c) : count(c) {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::WindowTitleChange;
+            return false;
+        }
+    } counter(titlesShown);
+    m.form.installEventFilter(&counter);
+    m.at(500);
+    m.click(u"Command1");
+    m.at(100500);
+    m.clock.stall(24 * 3600 * 1000);
+
+    QElapsedTimer took;
+    took.start();
+    titlesShown = 0;
+    m.at(86500600);
+    const qint64 ms = took.elapsed();
+
+    // 24 h 1 min 40 s: the hours have wrapped. Shares: 782 heavy minutes (10 to 19 h, 6 to
+    // 10 h, two after 10 h) at 0,8 and 660 light ones at 0,4; the last heavy impulse (every
+    // 181 s since 6:00:02) came at 10:01:21.
+    QCOMPARE(m.text(u"Label3") + u':' + m.text(u"Label2") + u':' + m.text(u"Label1"), QStringLiteral("0:1:40"));
+    QCOMPARE(m.text(u"Label16"), QStringLiteral("889,6"));
+    QCOMPARE(m.text(u"Label4"), QStringLiteral("891,2"));
+    QCOMPARE(m.form.windowTitle(), QStringLiteral("0:1:39 = 891,2 Kč"));
+    // About half a million ticks; the title is drawn once a run, not once a second.
+    QVERIFY2(titlesShown <= 600, qPrintable(QString::number(titlesShown)));
+    qInfo("a day of missed ticks took %lld ms", ms);
+}
+
+void TestMeter::stopAfterPauseChargesTheWholePause()
+{
+    // Stop pressed while the missed ticks of an hour-long pause are not yet delivered: the
+    // bill still charges the whole time (61 shares and 20 impulses, the last at 3622 s).
+    Meter m(QDateTime(QDate(2027, 3, 10), QTime(10, 0)), czech());
+    m.at(500);
+    m.click(u"Command1");
+    m.at(100500);
+    m.clock.stall(3600 * 1000);
+    m.click(u"Command3");
+    QVERIFY(m.bill());
+    QCOMPARE(m.bill()->text(u"Label16"), QStringLiteral("50,4"));
 }
 
 void TestMeter::minimiseAtStart()
