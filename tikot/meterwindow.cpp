@@ -136,7 +136,7 @@ void Form1::bindEvents()
     onMenu(u"mnuabout", [this] { mnuabout_Click(); });
     onTimer(u"Timer1", [this] { Timer1_Timer(); });
     onTimer(u"Timer2", [this] { Timer2_Timer(); });
-    onTimer(u"Timer3", [this] { Timer3_Timer(); }, Tick::OnlyShows);
+    onTimer(u"Timer3", [this] { Timer3_Timer(); });
     onTimer(u"Timer4", [this] { Timer4_Timer(); });
     onTimer(u"Timer6", [this] { Timer6_Timer(); });
     onTimer(u"Timer7", [this] { Timer7_Timer(); });

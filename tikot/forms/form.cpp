@@ -202,11 +202,9 @@ void Form::onMouseMove(QStringView name, std::function<void()> handler)
     m_mouseMoveHandlers.insert(widget, std::move(handler));
 }
 
-void Form::onTimer(QStringView name, std::function<void()> handler, Tick tick)
+void Form::onTimer(QStringView name, std::function<void()> handler)
 {
-    kit::Timer *bound = timer(name);
-    bound->setOnTick([this, handler = std::move(handler)] { run(handler); });
-    bound->setOnlyLastMissedTick(tick == Tick::OnlyShows);
+    timer(name)->setOnTick([this, handler = std::move(handler)] { run(handler); });
 }
 
 void Form::onMenu(QStringView name, std::function<void()> handler)

@@ -105,10 +105,7 @@ protected:
 
     void onClick(QStringView control, std::function<void()> handler);
     void onMouseMove(QStringView control, std::function<void()> handler);
-    // A timer whose tick only shows what its next tick shows anew (the title, say): after
-    // a pause only the last of its missed ticks runs.
-    enum class Tick { Counts, OnlyShows };
-    void onTimer(QStringView timer, std::function<void()> handler, Tick tick = Tick::Counts);
+    void onTimer(QStringView timer, std::function<void()> handler);
     void onMenu(QStringView item, std::function<void()> handler);
 
     // A close request from the window manager (Alt+F4, the close button) unloads the

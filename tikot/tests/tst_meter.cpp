@@ -403,8 +403,10 @@ void TestMeter::dayLongPauseCatchesUpQuickly()
     QCOMPARE(m.text(u"Label16"), QStringLiteral("889,6"));
     QCOMPARE(m.text(u"Label4"), QStringLiteral("891,2"));
     QCOMPARE(m.form.windowTitle(), QStringLiteral("0:1:39 = 891,2 Kč"));
-    // About half a million ticks; the title is drawn once a run, not once a second.
-    QVERIFY2(titlesShown <= 600, qPrintable(QString::number(titlesShown)));
+    // Six timers a second for a day: about half a million ticks. The title is drawn once a
+    // run of them, not once a second.
+    const int runs = 6 * 86400 / kit::Scheduler::ticksPerRun + 1;
+    QVERIFY2(titlesShown <= runs, qPrintable(QString::number(titlesShown)));
     qInfo("a day of missed ticks took %lld ms", ms);
 }
 
