@@ -85,14 +85,16 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/licence-page.txt.in ${CMAKE_CURRENT_BIN
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/licence-page.txt)
 
 # Start-menu shortcuts: each program under the name of its desktop menu entry, with that
-# entry's comment as the shortcut's description.
+# entry's Czech comment as the shortcut's description.
 set(_czdesk_create)
 set(_czdesk_delete)
 foreach(_program _entry IN ZIP_LISTS PACKAGED_PROGRAMS PACKAGED_ENTRIES)
     file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/desktop/${_entry}.desktop _name REGEX "^Name=" ENCODING UTF-8)
-    file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/desktop/${_entry}.desktop _comment REGEX "^Comment=" ENCODING UTF-8)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/desktop/${_entry}.desktop _comment REGEX "^Comment\\[cs\\]=" ENCODING UTF-8)
     string(REGEX REPLACE "^Name=" "" _name "${_name}")
-    string(REGEX REPLACE "^Comment=" "" _comment "${_comment}")
+    string(REGEX REPLACE "^Comment\\[cs\\]=" "" _comment "${_comment}")
+    # A desktop entry writes a backslash twice.
+    string(REPLACE "\\\\" "\\" _comment "${_comment}")
     set(_exe "$INSTDIR\\${CMAKE_INSTALL_BINDIR}\\${_program}.exe")
     string(APPEND _czdesk_create
         "  CreateShortCut \"$SMPROGRAMS\\${_name}.lnk\" \"${_exe}\" \"\" \"${_exe}\" 0 SW_SHOWNORMAL \"\" \"${_comment}\"\n")
