@@ -86,25 +86,38 @@ nearly_centred() {
     [ "${dx#-}" -le 12 ] && [ "${dy#-}" -le 33 ]
 }
 
+# placed PROGRAM NAME-REGEX CHECK: starts the program and checks the frame of its window of that
+# name with CHECK ID; sets frame. Weston 10 now and then gives an X11 window to its shell
+# before the shell has taken the position the window asked for, and the frame stays at 0,0
+# (its log shows the same request each time), so a program is started up to three times.
+placed() {
+    local attempt w
+    for attempt in 1 2 3; do
+        start "$1"
+        if ! w=$(window "$program_pid" "$2"); then
+            frame="no X11 window: $(tail -n5 "$work/$(basename "$1").log")"
+            stop
+            return 1
+        fi
+        if until_ok 2 "$3" "$w"; then frame=$(outer "$w"); stop; return 0; fi
+        frame=$(outer "$w")
+        echo "start $attempt: frame at $frame"
+        stop
+    done
+    return 1
+}
+at_437_2() { corner_is "$1" 437 2; }
+
 export DISPLAY=$display
 echo "# Zorivka in the Wayland session"
-start deskclock/deskclock
-if w=$(window "$program_pid" '^Zorivka$'); then
-    pass "Zorivka runs on X11 (Xwayland) without a platform chosen"
-    until_ok 5 corner_is "$w" 437 2
-    read -r x y _ _ < <(outer "$w")
-    expect "Zorivka's outer frame stands at 437,2" "$x,$y" "437,2"
-else fail "Zorivka showed no X11 window: $(tail -n5 "$work/deskclock.log")"; fi
-stop
+if placed deskclock/deskclock '^Zorivka$' at_437_2; then
+    pass "Zorivka runs on X11 (Xwayland) without a platform chosen, its outer frame at 437,2"
+else fail "Zorivka's outer frame is not at 437,2: $frame"; fi
 
 echo "# korbel in the Wayland session"
-start fakefault/fakefault
-if w=$(window "$program_pid" '^korbel$'); then
-    if until_ok 5 nearly_centred "$w"; then
-        pass "korbel's outer frame is centred up to weston's frame: $(outer "$w")"
-    else fail "korbel's outer frame is not centred: $(outer "$w")"; fi
-else fail "korbel showed no X11 window: $(tail -n5 "$work/fakefault.log")"; fi
-stop
+if placed fakefault/fakefault '^korbel$' nearly_centred; then
+    pass "korbel's outer frame is centred up to weston's frame: $frame"
+else fail "korbel's outer frame is not centred: $frame"; fi
 
 echo "# Zorivka on a compositor without X"
 # Without an X server Qt chooses Wayland; the client's own protocol log shows the app id
