@@ -27,8 +27,8 @@ TEST_PACKAGES=(
     # lintian, desktop-file-validate and appstreamcli.
     file dpkg-dev lintian desktop-file-utils appstream
     # The desktop tests: the programs on a private X display under a window manager, and on a
-    # headless Wayland compositor with Xwayland.
-    xvfb openbox xdotool x11-utils weston xwayland
+    # headless Wayland compositor with Xwayland, with Qt's Wayland plugin there to tempt them.
+    xvfb openbox xdotool x11-utils weston xwayland qt6-wayland
 )
 
 # For ./dev.sh windows: the cross compiler, Wine with its own fonts to run the programs and
