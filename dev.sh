@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Set-up behind the README's commands.
-#   ./dev.sh run [tikot|logoswap|deskclock|fakefault]   install what is missing, build, start a program
-#   ./dev.sh test                                      install what is missing, build, run every test
+#   ./dev.sh run [tikot|logoswap|deskclock|fakefault]   with a display: install what building needs,
+#                                                      build that program (optimised), start it
+#   ./dev.sh test                                      install what is missing, build everything
+#                                                      (optimised), run every test; again with the
+#                                                      sanitizers in a debug build
 #   ./dev.sh windows                                   the same for Windows: cross-build with MinGW-w64
 #                                                      into build-windows/, run every test under Wine,
 #                                                      build the installer and the portable archive
@@ -9,17 +12,23 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(
+# What building and starting a program needs: the compiler and build tools, Qt 6 (whose
+# platform plugins, X11's among them, come with libqt6gui6), the X11 client library for the
+# window properties Qt offers no call for, and the fonts the layouts name.
+BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6gui6 libgl-dev
+    qt6-base-dev qt6-base-dev-tools libqt6gui6 libgl-dev libxcb1-dev
     fonts-liberation2 fonts-dejavu-core
+)
+# What the tests need besides.
+TEST_PACKAGES=(
     # The packaging test: cpack's Debian generator finds the executables with file(1) and their
     # library dependencies with dpkg-shlibdeps; the package and its metadata are checked by
     # lintian, desktop-file-validate and appstreamcli.
     file dpkg-dev lintian desktop-file-utils appstream
-    # The desktop tests: the programs on a private X display under a window manager; the
-    # X11 client library for the window properties Qt offers no call for.
-    libxcb1-dev xvfb openbox xdotool x11-utils
+    # The desktop tests: the programs on a private X display under a window manager, and on a
+    # headless Wayland compositor with Xwayland, with Qt's Wayland plugin there to tempt them.
+    xvfb openbox xdotool x11-utils weston xwayland qt6-wayland
 )
 
 # For ./dev.sh windows: the cross compiler, Wine with its own fonts to run the programs and
@@ -33,7 +42,7 @@ die() { echo "dev.sh: $*" >&2; exit 1; }
 
 install_missing() {
     local missing=() pkg
-    for pkg in "${PACKAGES[@]}"; do
+    for pkg in "$@"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -50,13 +59,21 @@ install_missing() {
 
 ncpu() { nproc 2>/dev/null || echo 2; }
 
-# configure_and_build DIR [extra cmake options...]
-configure_and_build() {
-    local dir=$1; shift
-    if [ ! -f "$dir/build.ninja" ]; then
-        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@"
+# configure DIR TYPE [extra cmake options...]: configures DIR for the build type, again when it
+# was configured for another. Warnings are errors in the project's own builds; a plain cmake
+# build leaves them warnings.
+configure() {
+    local dir=$1 type=$2; shift 2
+    if [ ! -f "$dir/build.ninja" ] \
+        || ! grep -qx "CMAKE_BUILD_TYPE:STRING=$type" "$dir/CMakeCache.txt" 2>/dev/null; then
+        cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DCZDESK_WERROR=ON "$@"
     fi
-    cmake --build "$dir" -j "$(ncpu)"
+}
+
+# configure_and_build DIR TYPE [extra cmake options...]: everything, the tests included.
+configure_and_build() {
+    configure "$@"
+    cmake --build "$1" -j "$(ncpu)"
 }
 
 run_tests() {
@@ -69,29 +86,32 @@ case "$cmd" in
     run)
         program=${2:-tikot}
         case "$program" in
-            tikot) binary=tikot/Tikot ;;
-            logoswap|deskclock|fakefault) binary=$program/$program ;;
+            tikot) target=Tikot ;;
+            logoswap|deskclock|fakefault) target=$program ;;
             *) die "unknown program '$program' (choose tikot, logoswap, deskclock or fakefault)" ;;
         esac
-        install_missing
-        configure_and_build build
+        # Before anything is installed or built: a window needs a display.
         if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-            echo "dev.sh: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); built build/$binary, not started." >&2
-            exit 1
+            die "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); start it from a desktop session"
         fi
-        exec "build/$binary"
+        install_missing "${BUILD_PACKAGES[@]}"
+        # The optimised build that the tests run and the packages are made from, only this program.
+        configure build Release
+        cmake --build build -j "$(ncpu)" --target "$target"
+        exec "build/$program/$target"
         ;;
     test)
-        install_missing
-        configure_and_build build
+        install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+        # The tests run on the optimised build that users get (./dev.sh run starts it and the
+        # Debian package is made from it), then on a debug build under the sanitizers.
+        configure_and_build build Release
         run_tests build
         echo "dev.sh: again under AddressSanitizer and UndefinedBehaviorSanitizer"
-        configure_and_build build-sanitize -DCZDESK_SANITIZE=ON
+        configure_and_build build-sanitize Debug -DCZDESK_SANITIZE=ON
         run_tests build-sanitize
         ;;
     windows)
-        PACKAGES+=("${WINDOWS_PACKAGES[@]}")
-        install_missing
+        install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
         # Qt for MinGW: built from Debian's source the first time, then taken from the cache.
         qt=$(windows/qt-mingw.sh)
         # The cross build runs the host Qt's tools; QT_HOST_PATH wants them under one prefix.
@@ -105,7 +125,7 @@ case "$cmd" in
             rm -f build-windows/CMakeCache.txt build-windows/build.ninja
             echo "$qt" > build-windows/qt-prefix
         fi
-        configure_and_build build-windows \
+        configure_and_build build-windows Release \
             -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
             -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/windows/mingw-w64.cmake" \
             -DQT_HOST_PATH="$host" \

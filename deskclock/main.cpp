@@ -6,6 +6,7 @@
 #include "kit/clock.h"
 #include "kit/drivec.h"
 #include "kit/look.h"
+#include "kit/platformchoice.h"
 
 #include <QApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     // other platforms do not read the variable, and a value the user set is kept.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    kit::prepareDesktop(QStringLiteral(CZDESK_DESKTOP_ENTRY));
     QApplication app(argc, argv);
     kit::applyClassicLook(app);
     kit::setProgramTitle(QStringLiteral("Zorivka"));

@@ -44,8 +44,15 @@ public:
         m_outerSize = outerGeometry(m_window).size();
         m_clientSize = m_window->size();
         m_position = centredPosition(screen->geometry(), m_outerSize);
-        // Through the native window, which places the frame by what the window system says.
-        if (QWindow *handle = m_window->windowHandle())
+        // A window already there is not moved again: a move before the window is mapped can
+        // make a window manager forget where the window was created (weston's for Xwayland).
+        if (outerGeometry(m_window).topLeft() == m_position)
+            return;
+        // A shown window through the native window, which places the frame by what the window
+        // system says; one not yet mapped through the widget, whose geometry Qt gives the
+        // native window when it maps it.
+        QWindow *handle = m_window->windowHandle();
+        if (handle && handle->isVisible())
             handle->setFramePosition(m_position);
         else
             m_window->move(m_position);

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -373,6 +374,18 @@ private:
     bool m_taskbarButton;
 };
 
+// Some window managers place a window where it was created and read no move made before it
+// is mapped (weston's for Xwayland), so a centred window is created at the centre already. Its
+// frame is not known before it is shown: the client's size stands for it until then, and the
+// centring when shown and when the frame arrives corrects it where the window manager allows.
+void createAtCentre(QWidget &window)
+{
+    if (window.testAttribute(Qt::WA_WState_Created))
+        return;
+    if (const QScreen *screen = window.screen())
+        window.move(centredPosition(screen->geometry(), window.size()));
+}
+
 ShowWatch *showWatch(QWidget &window)
 {
     return static_cast<ShowWatch *>(
@@ -501,7 +514,10 @@ Controls buildControls(QWidget &client, const Window &windowLayout, std::span<co
 Controls buildWindow(QWidget &window, const Window &windowLayout, std::span<const Control> rows)
 {
     prepareWindow(window, windowLayout);
-    return buildControls(window, windowLayout, rows);
+    Controls controls = buildControls(window, windowLayout, rows);
+    if (!windowLayout.position)
+        createAtCentre(window);
+    return controls;
 }
 
 void autoSize(QLabel *label)
@@ -527,6 +543,7 @@ QFont largestFittingFont(QFont font, const QStringList &texts, int room, int sma
 void centreWhenShown(QWidget &window)
 {
     showWatch(window)->centrePending = true;
+    createAtCentre(window);
 }
 
 } // namespace kit

@@ -4,12 +4,14 @@
 #include "kit/application.h"
 #include "kit/drivec.h"
 #include "kit/look.h"
+#include "kit/platformchoice.h"
 
 #include <QApplication>
 #include <QScreen>
 
 int main(int argc, char *argv[])
 {
+    kit::prepareDesktop(QStringLiteral(CZDESK_DESKTOP_ENTRY));
     QApplication app(argc, argv);
     kit::applyClassicLook(app);
     kit::setProgramTitle(QStringLiteral("Startovka"));

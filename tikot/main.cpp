@@ -3,12 +3,14 @@
 #include "kit/application.h"
 #include "kit/clock.h"
 #include "kit/look.h"
+#include "kit/platformchoice.h"
 
 #include <QApplication>
 #include <QLocale>
 
 int main(int argc, char *argv[])
 {
+    kit::prepareDesktop(QStringLiteral(CZDESK_DESKTOP_ENTRY));
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tikot"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.00"));

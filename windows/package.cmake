@@ -42,15 +42,59 @@ install(CODE "execute_process(COMMAND \${CMAKE_COMMAND}
     -P \"${CMAKE_CURRENT_LIST_DIR}/deploy.cmake\"
     COMMAND_ERROR_IS_FATAL ANY)")
 
+# What may not be separated from the DLLs, beside the programs: the programs' own licence; from
+# the Qt build (windows/qt-mingw.sh), the licences of Qt and of the libraries built into it, the
+# patch and the note of the exact source; and the Debian copyright files of the packages whose
+# MinGW-w64 run-time libraries are copied (libstdc++ and libgcc with the GCC run-time library
+# exception, winpthreads).
+set(CZDESK_QT_NOTICES ${QT6_INSTALL_PREFIX}/notices)
+if(NOT EXISTS ${CZDESK_QT_NOTICES}/SOURCE.txt)
+    message(FATAL_ERROR "${QT6_INSTALL_PREFIX} has no licence texts in notices/ (windows/qt-mingw.sh adds them)")
+endif()
+file(GLOB _czdesk_qt_licences ${CZDESK_QT_NOTICES}/*.txt)
+list(REMOVE_ITEM _czdesk_qt_licences ${CZDESK_QT_NOTICES}/SOURCE.txt)
+file(GLOB _czdesk_qt_patches ${CZDESK_QT_NOTICES}/*.patch)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+install(FILES ${CZDESK_QT_NOTICES}/SOURCE.txt ${_czdesk_qt_patches} DESTINATION .)
+install(FILES ${_czdesk_qt_licences} DESTINATION licences)
+set(_czdesk_runtime_packages)
+foreach(_dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${_dll}
+        OUTPUT_VARIABLE _path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    get_filename_component(_path ${_path} REALPATH)
+    execute_process(COMMAND dpkg-query -S ${_path} OUTPUT_VARIABLE _owner RESULT_VARIABLE _result)
+    if(NOT _result EQUAL 0 OR NOT _owner MATCHES "^([^:,]+)")
+        message(FATAL_ERROR "no Debian package owns ${_path}, the run-time library ${_dll}")
+    endif()
+    list(APPEND _czdesk_runtime_packages ${CMAKE_MATCH_1})
+endforeach()
+list(REMOVE_DUPLICATES _czdesk_runtime_packages)
+foreach(_package ${_czdesk_runtime_packages})
+    # The copyright of a package whose documentation folder is a link to another's.
+    get_filename_component(_copyright /usr/share/doc/${_package}/copyright REALPATH)
+    if(NOT EXISTS ${_copyright})
+        message(FATAL_ERROR "${_package} has no /usr/share/doc/${_package}/copyright")
+    endif()
+    install(FILES ${_copyright} DESTINATION licences RENAME ${_package}-copyright.txt)
+endforeach()
+
+# The installer's licence page: the programs' licence and where the others are. NSIS reads a
+# text file as UTF-8 when it starts with the byte order mark the template carries.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE CZDESK_LICENSE_TEXT)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/licence-page.txt.in ${CMAKE_CURRENT_BINARY_DIR}/licence-page.txt @ONLY)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/licence-page.txt)
+
 # Start-menu shortcuts: each program under the name of its desktop menu entry, with that
-# entry's comment as the shortcut's description.
+# entry's Czech comment as the shortcut's description.
 set(_czdesk_create)
 set(_czdesk_delete)
 foreach(_program _entry IN ZIP_LISTS PACKAGED_PROGRAMS PACKAGED_ENTRIES)
     file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/desktop/${_entry}.desktop _name REGEX "^Name=" ENCODING UTF-8)
-    file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/desktop/${_entry}.desktop _comment REGEX "^Comment=" ENCODING UTF-8)
+    file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/desktop/${_entry}.desktop _comment REGEX "^Comment\\[cs\\]=" ENCODING UTF-8)
     string(REGEX REPLACE "^Name=" "" _name "${_name}")
-    string(REGEX REPLACE "^Comment=" "" _comment "${_comment}")
+    string(REGEX REPLACE "^Comment\\[cs\\]=" "" _comment "${_comment}")
+    # A desktop entry writes a backslash twice.
+    string(REPLACE "\\\\" "\\" _comment "${_comment}")
     set(_exe "$INSTDIR\\${CMAKE_INSTALL_BINDIR}\\${_program}.exe")
     string(APPEND _czdesk_create
         "  CreateShortCut \"$SMPROGRAMS\\${_name}.lnk\" \"${_exe}\" \"\" \"${_exe}\" 0 SW_SHOWNORMAL \"\" \"${_comment}\"\n")

@@ -5,7 +5,10 @@
 # source package qt6-base with the cross compiler. The result is kept in a cache outside the
 # work tree, named after the Qt version and a hash of everything that shapes the build
 # (Debian version, configure options, toolchain file), so a second run
-# returns at once and a changed option builds a fresh copy beside the old one.
+# returns at once and a changed option builds a fresh copy beside the old one. Beside Qt, in
+# <prefix>/notices, it keeps what must travel with Qt's DLLs: the licence texts of Qt and of the
+# libraries built into it, taken from that source, the patch we apply and SOURCE.txt, which says
+# how to build the same Qt again.
 #
 #   windows/qt-mingw.sh                  build if needed; prints the install prefix on stdout
 #   CZDESK_CACHE=/some/dir               where the cache lives (default /var/cache/czdesk,
@@ -76,7 +79,10 @@ if ! mkdir -p "$cache" 2>/dev/null || [ ! -w "$cache" ]; then
     mkdir -p "$cache"
 fi
 prefix=$cache/$name
-if [ -f "$prefix/.complete" ]; then
+# A Qt is ready when it is installed with the licence texts and the source note that the
+# Windows packages ship beside its DLLs.
+ready() { [ -f "$prefix/.complete" ] && [ -f "$prefix/notices/SOURCE.txt" ]; }
+if ready; then
     say "using cached $prefix"
     echo "$prefix"
     exit 0
@@ -88,7 +94,148 @@ if ! flock -n 9; then
     say "another process is building $name; waiting for it"
     flock 9
 fi
+if ready; then
+    echo "$prefix"
+    exit 0
+fi
+
+started=$(date +%s)
+elapsed() { local s=$(( $(date +%s) - started )); printf '%dm%02ds' $((s / 60)) $((s % 60)); }
+
+# fetch_source WORK LOG: Debian's source package, through a private apt configuration, unpacked
+# into WORK/src; sets srcdir.
+fetch_source() {
+    local work=$1 log=$2 f
+    local apt_dir=$work/apt
+    mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+    # deb-src lines for the mirrors and suites that the system's own sources name.
+    {
+        for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+            [ -f "$f" ] || continue
+            sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f"
+        done
+        for f in /etc/apt/sources.list.d/*.sources; do
+            [ -f "$f" ] || continue
+            awk '
+                function flush() {
+                    if (types ~ /(^| )deb( |$)/ && uris != "" && enabled != "no") {
+                        n = split(uris, u, " "); m = split(suites, s, " ")
+                        opt = signed != "" ? "[signed-by=" signed "] " : ""
+                        for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
+                            print "deb-src " opt u[i] " " s[j] " " comps
+                    }
+                    types = uris = suites = comps = signed = enabled = ""
+                }
+                /^[[:space:]]*#/ { next }
+                /^[[:space:]]*$/ { flush(); next }
+                { key = tolower($1); sub(/:$/, "", key); $1 = ""; sub(/^ +/, "")
+                  if (key == "types") types = $0; else if (key == "uris") uris = $0
+                  else if (key == "suites") suites = $0; else if (key == "components") comps = $0
+                  else if (key == "signed-by") signed = $0; else if (key == "enabled") enabled = tolower($0) }
+                END { flush() }
+            ' "$f"
+        done
+    } > "$apt_dir/sources.list"
+    [ -s "$apt_dir/sources.list" ] || die "found no Debian mirror in the system's apt sources"
+    local apt_options=(
+        -o "Dir::Etc::SourceList=$apt_dir/sources.list"
+        -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+        -o "Dir::State::Lists=$apt_dir/lists"
+        -o "Dir::Cache=$apt_dir/cache"
+        -o "APT::Sandbox::User=root"
+    )
+    local src=$work/src
+    if [ ! -f "$src/.unpacked" ]; then
+        apt-get "${apt_options[@]}" -qq update >>"$log" 2>&1 || die "apt-get update failed; see $log"
+        rm -rf "$src"; mkdir -p "$src"
+        say "step 2/5: unpacking and patching the source [$(elapsed)]"
+        (cd "$src" && apt-get "${apt_options[@]}" -q source "qt6-base=$host_version") >>"$log" 2>&1 \
+            || die "apt-get source qt6-base=$host_version failed; see $log"
+        touch "$src/.unpacked"
+    else
+        say "step 2/5: source already unpacked [$(elapsed)]"
+    fi
+    srcdir=$(find "$src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+    [ -n "$srcdir" ] || die "no unpacked source folder under $src"
+}
+
+# Qt 6.4.2's windows platform plugin asks the dynamic OpenGL loader whether it renders in
+# software without checking that OpenGL is built at all; with OpenGL off it does not compile.
+# The fix belongs to this Debian version of the source, whose version is part of the key. The
+# change is kept as a patch file, which the Windows packages carry.
+patch_file=qt6-base-windows-opengl.patch
+patch_source() {
+    local srcdir=$1 file=src/plugins/platforms/windows/qwindowswindow.cpp status=0
+    local range='/^static inline bool isSoftwareGl()/,/^}/'
+    if [ ! -f "$srcdir/.czdesk-patched" ]; then
+        sed -i "$range"' s/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' "$srcdir/$file"
+        grep -q '^#if QT_CONFIG(dynamicgl) && QT_CONFIG(opengl)$' "$srcdir/$file" || die "the OpenGL fix no longer applies to $file"
+        touch "$srcdir/.czdesk-patched"
+    fi
+    # The patch file, also for a source patched by an earlier run: the file before the change
+    # is the changed file turned back.
+    sed "$range"' s/^#if QT_CONFIG(dynamicgl) && QT_CONFIG(opengl)$/#if QT_CONFIG(dynamicgl)/' \
+        "$srcdir/$file" > "$srcdir/.czdesk-original.cpp"
+    (cd "$srcdir" && diff -u --label "a/$file" --label "b/$file" .czdesk-original.cpp "$file") \
+        > "$srcdir/.czdesk.patch" || status=$?
+    [ "$status" -eq 1 ] || die "the OpenGL fix changed nothing in $file"
+}
+
+# write_notices SRCDIR DEST: what may not be separated from Qt's DLLs: Qt's licences, those of
+# the third-party code built into them (Qt's own copies, each as its qt_attribution.json names
+# its licence files; FreeType's chosen licence is docs/FTL.TXT), and where the build came from.
+write_notices() {
+    local srcdir=$1 dest=$2 row from to
+    rm -rf "$dest"; mkdir -p "$dest"
+    for row in \
+        LICENSES/LGPL-3.0-only.txt:Qt-LGPL-3.0.txt \
+        LICENSES/GPL-3.0-only.txt:Qt-GPL-3.0.txt \
+        src/3rdparty/freetype/LICENSE.txt:FreeType-LICENSE.txt \
+        src/3rdparty/freetype/docs/FTL.TXT:FreeType-FTL.txt \
+        src/3rdparty/freetype/ZLIB-LICENSE.txt:FreeType-ZLIB-LICENSE.txt \
+        src/3rdparty/freetype/BDF-LICENSE.txt:FreeType-BDF-LICENSE.txt \
+        src/3rdparty/freetype/PCF-LICENSE.txt:FreeType-PCF-LICENSE.txt \
+        src/3rdparty/harfbuzz-ng/COPYING:HarfBuzz-COPYING.txt \
+        src/3rdparty/pcre2/LICENCE:PCRE2-LICENCE.txt \
+        src/3rdparty/pcre2/LICENCE-SLJIT:PCRE2-LICENCE-SLJIT.txt \
+        src/3rdparty/zlib/LICENSE:zlib-LICENSE.txt \
+        src/3rdparty/libpng/LICENSE:libpng-LICENSE.txt; do
+        from=${row%%:*} to=${row#*:}
+        [ -f "$srcdir/$from" ] || die "the source has no $from"
+        cp "$srcdir/$from" "$dest/$to"
+    done
+    cp "$srcdir/.czdesk.patch" "$dest/$patch_file"
+    local compiler
+    compiler=$(dpkg-query -W -f='${Package} ${Version}' g++-mingw-w64-x86-64-posix 2>/dev/null) \
+        || compiler="g++-mingw-w64-x86-64-posix"
+    {
+        echo "Qt $qt_version in these programs is built from Debian's source package"
+        echo "qt6-base $host_version (Debian 12, \"apt-get source qt6-base=$host_version\")"
+        echo "with one change, the patch $patch_file that comes with this note,"
+        echo "by the cross compiler of Debian's package $compiler,"
+        echo "configured with CMake:"
+        echo
+        printf '    %s\n' "${configure_options[@]}"
+        echo
+        echo "and the tool chain file:"
+        echo
+        printf '%s' "$toolchain_text" | sed 's/^/    /'
+        echo
+        echo "The licence texts of Qt and of the libraries built into it come with this note."
+    } > "$dest/SOURCE.txt"
+}
+
+# A Qt built before the notices were kept gets them from the same source, without a rebuild.
 if [ -f "$prefix/.complete" ]; then
+    work=$cache/$name.notices
+    mkdir -p "$work"
+    log=$work/notices.log
+    say "step 1/5: fetching Debian's source package qt6-base $host_version for the licence texts of $prefix"
+    fetch_source "$work" "$log"
+    patch_source "$srcdir"
+    write_notices "$srcdir" "$prefix/notices"
+    rm -rf "$work"
+    say "licence texts and source note added to $prefix"
     echo "$prefix"
     exit 0
 fi
@@ -97,72 +244,11 @@ work=$cache/$name.work
 mkdir -p "$work"
 log=$work/build.log
 say "building Qt $qt_version for MinGW-w64 into $prefix (takes about 45 minutes on 2 cores; log: $log)"
-started=$(date +%s)
-elapsed() { local s=$(( $(date +%s) - started )); printf '%dm%02ds' $((s / 60)) $((s % 60)); }
 
-# --- step 1: the source package, through a private apt configuration -------------------------
+# --- step 1: the source package --------------------------------------------------------------
 say "step 1/5: fetching Debian's source package qt6-base $host_version [$(elapsed)]"
-apt_dir=$work/apt
-mkdir -p "$apt_dir/sources.list.d" "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
-# deb-src lines for the mirrors and suites that the system's own sources name.
-{
-    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [ -f "$f" ] || continue
-        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f"
-    done
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] || continue
-        awk '
-            function flush() {
-                if (types ~ /(^| )deb( |$)/ && uris != "" && enabled != "no") {
-                    n = split(uris, u, " "); m = split(suites, s, " ")
-                    opt = signed != "" ? "[signed-by=" signed "] " : ""
-                    for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
-                        print "deb-src " opt u[i] " " s[j] " " comps
-                }
-                types = uris = suites = comps = signed = enabled = ""
-            }
-            /^[[:space:]]*#/ { next }
-            /^[[:space:]]*$/ { flush(); next }
-            { key = tolower($1); sub(/:$/, "", key); $1 = ""; sub(/^ +/, "")
-              if (key == "types") types = $0; else if (key == "uris") uris = $0
-              else if (key == "suites") suites = $0; else if (key == "components") comps = $0
-              else if (key == "signed-by") signed = $0; else if (key == "enabled") enabled = tolower($0) }
-            END { flush() }
-        ' "$f"
-    done
-} > "$apt_dir/sources.list"
-[ -s "$apt_dir/sources.list" ] || die "found no Debian mirror in the system's apt sources"
-apt_options=(
-    -o "Dir::Etc::SourceList=$apt_dir/sources.list"
-    -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-    -o "Dir::State::Lists=$apt_dir/lists"
-    -o "Dir::Cache=$apt_dir/cache"
-    -o "APT::Sandbox::User=root"
-)
-src=$work/src
-if [ ! -f "$src/.unpacked" ]; then
-    apt-get "${apt_options[@]}" -qq update >>"$log" 2>&1 || die "apt-get update failed; see $log"
-    rm -rf "$src"; mkdir -p "$src"
-    say "step 2/5: unpacking and patching the source [$(elapsed)]"
-    (cd "$src" && apt-get "${apt_options[@]}" -q source "qt6-base=$host_version") >>"$log" 2>&1 \
-        || die "apt-get source qt6-base=$host_version failed; see $log"
-    touch "$src/.unpacked"
-else
-    say "step 2/5: source already unpacked [$(elapsed)]"
-fi
-srcdir=$(find "$src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
-[ -n "$srcdir" ] || die "no unpacked source folder under $src"
-
-# Qt 6.4.2's windows platform plugin asks the dynamic OpenGL loader whether it renders in
-# software without checking that OpenGL is built at all; with OpenGL off it does not compile.
-# The fix belongs to this Debian version of the source, whose version is part of the key.
-if [ ! -f "$srcdir/.czdesk-patched" ]; then
-    window_cpp=$srcdir/src/plugins/platforms/windows/qwindowswindow.cpp
-    sed -i '/^static inline bool isSoftwareGl()/,/^}/ s/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' "$window_cpp"
-    grep -q '^#if QT_CONFIG(dynamicgl) && QT_CONFIG(opengl)$' "$window_cpp" || die "the OpenGL fix no longer applies to $window_cpp"
-    touch "$srcdir/.czdesk-patched"
-fi
+fetch_source "$work" "$log"
+patch_source "$srcdir"
 
 # --- step 3: configure -----------------------------------------------------------------------
 # The cross build runs the host Qt's tools (moc, rcc, uic, syncqt). QT_HOST_PATH wants one
@@ -210,6 +296,7 @@ NINJA_STATUS='[%f/%t] ' nice -n 10 ninja -C "$build" -j "$jobs" 2>&1 | progress
 say "step 5/5: installing into $prefix [$(elapsed)]"
 rm -rf "$prefix"
 cmake --install "$build" >>"$log" 2>&1 || die "install failed; see $log"
+write_notices "$srcdir" "$prefix/notices"
 cp "$log" "$prefix/build.log"
 printf '%s\n' "$key_text" > "$prefix/.complete"
 rm -rf "$work"

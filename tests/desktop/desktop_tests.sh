@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real programs on a real X server under a real window manager: what the window
-# system shows of them (outer frames, window names, task-bar state, stacking, icons),
+# system shows of them (outer frames, window names, the X11 class that ties a window to its
+# menu entry, task-bar state, stacking, icons),
 # which Qt's offscreen platform used by the other tests cannot show.
 #
 #   desktop_tests.sh BUILD_DIR
@@ -23,18 +24,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "PASS: $*"; }
-# expect WHAT ACTUAL EXPECTED
-expect() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; fi; }
-
-# until SECONDS COMMAND...: retries the command every 50 ms until it succeeds.
-until_ok() {
-    local tries=$(( $1 * 20 )); shift
-    for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.05; done
-    return 1
-}
+# shellcheck source=common.sh
+. "$(dirname "$0")/common.sh"
 
 screen_w=1280 screen_h=1024
 export XDG_RUNTIME_DIR=$work LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -64,49 +55,15 @@ for attempt in 1 2 3; do
 done
 [ -n "$started" ] || { echo "Xvfb and openbox did not start"; exit 1; }
 
-program_pid=
-start() { "$build/$1" >"$work/$(basename "$1").log" 2>&1 & program_pid=$!; pids+=("$program_pid"); }
-stop() { kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; }
-
-# window PID [NAME-REGEX]: the program's visible top-level window (of that name), once
-# the window manager has framed it.
-window() {
-    local id criteria=(--pid "$1")
-    [ $# -gt 1 ] && criteria+=(--name "$2")
-    for _ in $(seq 200); do
-        id=$(xdotool search --all --onlyvisible "${criteria[@]}" 2>/dev/null | head -n1)
-        if [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; then
-            echo "$id"; return 0
-        fi
-        sleep 0.05
-    done
-    return 1
-}
+# openbox tells the frame it drew around a window in _NET_FRAME_EXTENTS.
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
 
 # outer ID: left top width height of the window with its frame.
 outer() {
     local x y w h l r t b
-    read -r x y w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}')
+    read -r x y w h < <(geometry "$1")
     read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
     echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
-}
-
-# The outer frame once it has settled: the same twice in a row, 100 ms apart.
-settled() {
-    local a b
-    b=$(outer "$1")
-    for _ in $(seq 50); do
-        a=$b; sleep 0.1; b=$(outer "$1")
-        [ "$a" = "$b" ] && break
-    done
-    echo "$b"
-}
-
-centred() {
-    local x y w h
-    read -r x y w h <<<"$1"
-    echo "$(( (screen_w - w) / 2 )) $(( (screen_h - h) / 2 ))"
 }
 
 press() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; xdotool key --clearmodifiers "$2"; }
@@ -119,12 +76,27 @@ topmost() {
 
 net_icon() { xprop -id "$1" _NET_WM_ICON | md5sum | cut -d' ' -f1; }
 
+# belongs_to_entry ID NAME ENTRY CLASS: a dock ties a window to the menu entry whose
+# StartupWMClass is the window's X11 class.
+belongs_to_entry() {
+    expect "$2's WM_CLASS class" "$(wm_class "$1")" "$4"
+    expect "$3.desktop names that class" "$(entry_key "$3" StartupWMClass)" "$4"
+}
+
 echo "# Zorivka"
 start deskclock/deskclock
 if w=$(window "$program_pid" '^Zorivka$'); then
     read -r x y _ _ < <(settled "$w")
     expect "Zorivka's outer window stands at 437,2" "$x,$y" "437,2"
+    belongs_to_entry "$w" Zorivka zorivka deskclock
 else fail "Zorivka's window did not appear"; fi
+stop
+
+echo "# Startovka"
+start logoswap/logoswap
+if w=$(window "$program_pid" '^Startovka$'); then
+    belongs_to_entry "$w" Startovka startovka logoswap
+else fail "Startovka's window did not appear"; fi
 stop
 
 echo "# korbel"
@@ -133,6 +105,7 @@ if w=$(window "$program_pid" '^korbel$'); then
     small=$(settled "$w")
     read -r x y width height <<<"$small"
     expect "korbel's outer frame is centred" "$x $y" "$(centred "$small")"
+    belongs_to_entry "$w" korbel korbel fakefault
     press "$w" alt+d
     until_ok 5 sh -c "[ \"\$(xwininfo -id $w | awk '/^  Height/ {print \$NF}')\" -gt 93 ]"
     read -r x2 y2 width2 height2 < <(settled "$w")
@@ -156,6 +129,7 @@ if meter=$(window "$program_pid"); then
     kill -CONT "$program_pid"
     expect "the meter's outer frame is centred" "$(settled "$meter" | cut -d' ' -f1-2)" "$(centred "$(outer "$meter")")"
     meter_icon=$(net_icon "$meter")
+    belongs_to_entry "$meter" Tikot tikot Tikot
 
     press "$meter" alt+o
     if about=$(window "$program_pid" '^Něco o\.\.\.$'); then

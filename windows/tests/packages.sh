@@ -21,7 +21,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "PASS: $*"; }
 expect() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; fi; }
 
-# What both packages hold below their top folder; the installer adds its uninstaller.
+# What both packages hold below their top folder: the programs with the DLLs they load, and the
+# licence texts and source note that must travel with those DLLs; the installer adds its
+# uninstaller.
 expected=$(sort <<'EOF'
 bin/logoswap.exe
 bin/deskclock.exe
@@ -34,6 +36,23 @@ bin/libstdc++-6.dll
 bin/libgcc_s_seh-1.dll
 bin/libwinpthread-1.dll
 bin/platforms/qwindows.dll
+LICENSE.txt
+SOURCE.txt
+qt6-base-windows-opengl.patch
+licences/Qt-LGPL-3.0.txt
+licences/Qt-GPL-3.0.txt
+licences/FreeType-LICENSE.txt
+licences/FreeType-FTL.txt
+licences/FreeType-ZLIB-LICENSE.txt
+licences/FreeType-BDF-LICENSE.txt
+licences/FreeType-PCF-LICENSE.txt
+licences/HarfBuzz-COPYING.txt
+licences/PCRE2-LICENCE.txt
+licences/PCRE2-LICENCE-SLJIT.txt
+licences/zlib-LICENSE.txt
+licences/libpng-LICENSE.txt
+licences/gcc-mingw-w64-x86-64-posix-runtime-copyright.txt
+licences/mingw-w64-x86-64-dev-copyright.txt
 EOF
 )
 # Each program, its menu name and the title its window shows at start. The meter writes
@@ -79,7 +98,7 @@ EOF
 
 echo "# the archive"
 listed=$(python3 -c 'import sys, zipfile; print("\n".join(n for n in zipfile.ZipFile(sys.argv[1]).namelist() if not n.endswith("/")))' "$archive" | sort)
-expect "the archive holds exactly the programs, their DLLs and the platform plugin" \
+expect "the archive holds exactly the programs, their DLLs, the platform plugin and the licence texts" \
     "$listed" "$(sed "s|^|$top/|" <<<"$expected")"
 expect "the installer is a 64-bit program" "$(pe_facts "$installer" | cut -d' ' -f2)" "0x8664"
 
@@ -96,6 +115,27 @@ trap cleanup EXIT
 mkdir "$work/unzipped"
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$archive" "$work/unzipped"
 mapfile -t binaries < <(find "$work/unzipped" -name '*.dll' -o -name '*.exe' | sort)
+# The notices are the real texts: their titles, the run-time exception, the Qt source named.
+unzipped=$work/unzipped/$top
+holds() {
+    if grep -q -F -- "$2" "$unzipped/$1" 2>/dev/null; then pass "$1 holds \"$2\""
+    else fail "$1 does not hold \"$2\""; fi
+}
+holds LICENSE.txt "MIT License"
+holds licences/Qt-LGPL-3.0.txt "GNU LESSER GENERAL PUBLIC LICENSE"
+holds licences/Qt-GPL-3.0.txt "GNU GENERAL PUBLIC LICENSE"
+holds licences/FreeType-FTL.txt "The FreeType Project LICENSE"
+holds licences/PCRE2-LICENCE.txt "PCRE2 LICENCE"
+holds licences/gcc-mingw-w64-x86-64-posix-runtime-copyright.txt "GCC RUNTIME LIBRARY EXCEPTION"
+holds licences/mingw-w64-x86-64-dev-copyright.txt "mingw-w64-libraries/winpthreads"
+holds SOURCE.txt "qt6-base $(dpkg-query -W -f='${Version}' qt6-base-dev)"
+holds qt6-base-windows-opengl.patch "+#if QT_CONFIG(dynamicgl) && QT_CONFIG(opengl)"
+# The installer's script as CPack wrote it: the licence page, with the page text that starts
+# with the programs' licence.
+nsi=$build/_CPack_Packages/win64/NSIS/project.nsi
+page=$(sed -n 's/^!insertmacro MUI_PAGE_LICENSE "\(.*\)"\r\?$/\1/p' "$nsi" 2>/dev/null)
+if [ -n "$page" ] && grep -q -F "MIT License" "$page"; then pass "the installer shows the licence page"
+else fail "the installer has no licence page with the programs' licence (in $nsi)"; fi
 expect "every program and DLL is 64-bit and stripped" "$(pe_facts "${binaries[@]}")" \
     "$(for file in "${binaries[@]}"; do echo "$(basename "$file") 0x8664 stripped"; done)"
 

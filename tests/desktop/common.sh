@@ -1,0 +1,64 @@
+# What the desktop tests share: reporting, waiting, starting a program, finding its window
+# and measuring its frame. Sourced by the tests; they set build, work, pids, screen_w and
+# screen_h, and define framed ID and outer ID for their window manager.
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "PASS: $*"; }
+# expect WHAT ACTUAL EXPECTED
+expect() { if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; fi; }
+
+# until SECONDS COMMAND...: retries the command every 50 ms until it succeeds.
+until_ok() {
+    local tries=$(( $1 * 20 )); shift
+    for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.05; done
+    return 1
+}
+
+program_pid=
+start() { "$build/$1" >"$work/$(basename "$1").log" 2>&1 & program_pid=$!; pids+=("$program_pid"); }
+stop() { kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; }
+
+# window PID [NAME-REGEX]: the program's visible top-level window (of that name), once
+# the window manager has framed it (framed ID, defined by the test).
+window() {
+    local id criteria=(--pid "$1")
+    [ $# -gt 1 ] && criteria+=(--name "$2")
+    for _ in $(seq 200); do
+        id=$(xdotool search --all --onlyvisible "${criteria[@]}" 2>/dev/null | head -n1)
+        if [ -n "$id" ] && framed "$id"; then
+            echo "$id"; return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# geometry ID: left top width height of the window itself, on the screen.
+geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}'
+}
+
+# The outer frame (outer ID, defined by the test) once it has settled: the same twice in a row, 100 ms apart.
+settled() {
+    local a b
+    b=$(outer "$1")
+    for _ in $(seq 50); do
+        a=$b; sleep 0.1; b=$(outer "$1")
+        [ "$a" = "$b" ] && break
+    done
+    echo "$b"
+}
+
+centred() {
+    local x y w h
+    read -r x y w h <<<"$1"
+    echo "$(( (screen_w - w) / 2 )) $(( (screen_h - h) / 2 ))"
+}
+
+# wm_class ID: the class part of the window's WM_CLASS.
+wm_class() { xprop -id "$1" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p'; }
+
+# entry_key ENTRY KEY: a key's value in the program's menu entry.
+entry_key() { sed -n "s/^$2=//p" "$(dirname "${BASH_SOURCE[0]}")/../../packaging/desktop/$1.desktop"; }
