@@ -618,10 +618,17 @@ void TestForm1::runsOnRealEventLoop()
         }
     });
     watcher.start();
-    QTimer::singleShot(2500, [] {
-        for (QWidget *window : QApplication::topLevelWidgets())
-            window->close();
+    // A net in case the time never moves. It belongs to this test: a free single-shot timer
+    // outlived it and closed the windows of whatever test ran 2.5 s after this one started.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, [] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<TForm1 *>(window))
+                window->close();
+        }
     });
+    giveUp.start(2500);
     QCOMPARE(deskclock::runClock(env), 0);
     QCOMPARE(seen.size(), 2);
 }

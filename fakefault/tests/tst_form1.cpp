@@ -457,11 +457,15 @@ void TestForm1::programEndsAfterClosingMessage()
     TForm1 form(96);
     form.show();
     QTimer::singleShot(0, &form, [&] { windowSystemClose(form); });
+    // The net belongs to this test: a free timer would outlive it and end a later test's loop.
     bool timedOut = false;
-    QTimer::singleShot(2000, qApp, [&] {
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, [&] {
         timedOut = true;
         QCoreApplication::exit(1);
     });
+    giveUp.start(2000);
     QCOMPARE(QCoreApplication::exec(), 0);
     QVERIFY(!timedOut);
     QCOMPARE(m_messages->size(), 1);
