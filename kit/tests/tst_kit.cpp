@@ -1,8 +1,8 @@
 #include "kit/application.h"
-#include "kit/centring.h"
 #include "kit/clock.h"
 #include "kit/drawnicon.h"
 #include "kit/layout.h"
+#include "kit/window.h"
 #include "kit/look.h"
 #include "kit/scheduler.h"
 #include "kit/units.h"
@@ -44,7 +44,8 @@ private slots:
     void failureInHandlerShowsErrorBox();
     void messageBoxIsPlainOkBox();
 
-    void unknownControlNameFailsLoudly();
+    void controlLookUpFailsLoudly_data();
+    void controlLookUpFailsLoudly();
     void layoutFontsMapToSubstitutes();
     void layoutFaceItselfWhereInstalled();
     void drawnIconPaintsOnlyWhatIsAskedFor();
@@ -283,30 +284,49 @@ void TestKit::messageBoxIsPlainOkBox()
 namespace {
 
 // Run in a child process: it never returns.
-const char unknownControlArgument[] = "--look-up-unknown-control";
+const char lookUpArgument[] = "--look-up-control";
 
-void lookUpUnknownControl()
+// The look-ups a window or a test makes after its window is built.
+enum class LookUp { UnknownName, WrongClass };
+
+void lookUpControl(LookUp lookUp)
 {
     QWidget window;
     const kit::Window windowLayout{.name = u"Form9", .client = {100, 50}};
     const kit::Control rows[] = {{.kind = kit::Kind::Label, .name = u"Label1", .place = {8, 8, 40, 13}, .text = u"A"}};
-    const kit::Controls controls = kit::buildWindow(window, windowLayout, rows);
-    controls.get<QLabel>(u"Label1")->setText(QStringLiteral("B"));
-    controls.get<QLabel>(u"Label61")->setText(QStringLiteral("C"));
+    kit::buildWindow(window, windowLayout, rows);
+    kit::control<QLabel>(window, u"Label1")->setText(QStringLiteral("B"));
+    if (lookUp == LookUp::UnknownName)
+        kit::control<QLabel>(window, u"Label61")->setText(QStringLiteral("C"));
+    else
+        kit::control<QPushButton>(window, u"Label1")->click();
 }
 
 } // namespace
 
-void TestKit::unknownControlNameFailsLoudly()
+void TestKit::controlLookUpFailsLoudly_data()
 {
-    // A mistyped name would otherwise change nothing and go unnoticed: the look-up ends the
-    // program instead, naming the window and the name.
+    QTest::addColumn<LookUp>("lookUp");
+    QTest::addColumn<QByteArray>("error");
+    QTest::newRow("a name the layout does not hold")
+        << LookUp::UnknownName << QByteArray("Form9: the layout holds no control named Label61 (a QLabel was asked for)");
+    QTest::newRow("a control of another class")
+        << LookUp::WrongClass << QByteArray("Form9: the control Label1 is a QLabel, not a QPushButton");
+}
+
+void TestKit::controlLookUpFailsLoudly()
+{
+    // A mistyped name or class would otherwise change nothing and go unnoticed: the look-up
+    // ends the program instead, naming the window, the name and the class asked for.
+    QFETCH(LookUp, lookUp);
+    QFETCH(QByteArray, error);
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(unknownControlArgument)});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(lookUpArgument), QString::number(int(lookUp))});
     QVERIFY(child.waitForFinished(30000));
     QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
     const QByteArray errors = child.readAllStandardError();
-    QVERIFY2(errors.contains("Form9: the layout holds no control named Label61"), errors.constData());
+    QVERIFY2(errors.contains(error), errors.constData());
 }
 
 void TestKit::layoutFontsMapToSubstitutes()
@@ -358,8 +378,8 @@ void TestKit::drawnIconPaintsOnlyWhatIsAskedFor()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc == 2 && qstrcmp(argv[1], unknownControlArgument) == 0) {
-        lookUpUnknownControl();
+    if (argc == 3 && qstrcmp(argv[1], lookUpArgument) == 0) {
+        lookUpControl(LookUp(QByteArray(argv[2]).toInt()));
         return 0;
     }
     TestKit test;
