@@ -53,10 +53,10 @@ TForm1::TForm1(int screenDpi, QWidget *parent)
     Button2 = kit::control<QPushButton>(*this, u"Button2");
     Memo1 = kit::control<QPlainTextEdit>(*this, u"Memo1");
     Label2 = kit::control<QLabel>(*this, u"Label2");
-    setWindowIcon(stopIcon());
+    setWindowIcon(programIcon());
 
     // The stop sign at its design size of 32 pixels, drawn sharp for a dense screen.
-    QPixmap icon = QPixmap::fromImage(stopIconImage(qRound(32 * qApp->devicePixelRatio())));
+    QPixmap icon = QPixmap::fromImage(programIconImage(qRound(32 * qApp->devicePixelRatio())));
     icon.setDevicePixelRatio(qApp->devicePixelRatio());
     Image1->setPixmap(icon);
     Image1->setAccessibleDescription(QStringLiteral("Červený kruh s bílým křížkem"));

@@ -6,6 +6,6 @@
 int main(int argc, char *argv[])
 {
     // One no-break space: the task bar button and the message box read blank.
-    kit::Start start(argc, argv, {.title = QString(QChar(0x00A0)), .icon = fakefault::stopIcon});
+    kit::Start start(argc, argv, {.title = QString(QChar(0x00A0)), .icon = fakefault::programIcon});
     return start.run([] { return std::make_unique<fakefault::TForm1>(); });
 }

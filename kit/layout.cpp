@@ -1,6 +1,7 @@
 #include "kit/layout.h"
 
 #include "kit/look.h"
+#include "kit/outline.h"
 #include "kit/units.h"
 
 #include <QCheckBox>
@@ -9,7 +10,6 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -64,62 +64,6 @@ private:
     QFont m_font;
     int m_measured = 0;
     int m_reference = 0;
-};
-
-// A line segment or a rectangle outline, drawn in the system's window-text colour.
-// Both are decoration without input, so they let the mouse through to what lies below.
-class Outline : public QWidget
-{
-public:
-    Outline(QWidget *parent, bool rectangle, int lineWidth)
-        : QWidget(parent)
-        , m_rectangle(rectangle)
-        , m_lineWidth(std::max(1, lineWidth))
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    // End points relative to the parent, in pixels.
-    void setSegment(QPoint from, QPoint to)
-    {
-        m_from = from;
-        m_to = to;
-        // The pen straddles the geometric line; keep room for it on every side.
-        const int pad = m_lineWidth;
-        setGeometry(QRect(from, to).normalized().adjusted(-pad, -pad, pad, pad));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const QColor ink = palette().color(QPalette::WindowText);
-        const int w = m_lineWidth;
-        if (m_rectangle) {
-            // The outline lies inside the shape's box, however wide it is.
-            const QRect r = rect();
-            painter.fillRect(QRect(r.left(), r.top(), r.width(), w), ink);
-            painter.fillRect(QRect(r.left(), r.bottom() - w + 1, r.width(), w), ink);
-            painter.fillRect(QRect(r.left(), r.top(), w, r.height()), ink);
-            painter.fillRect(QRect(r.right() - w + 1, r.top(), w, r.height()), ink);
-            return;
-        }
-        const QPoint offset = pos();
-        const QPoint a = m_from - offset;
-        const QPoint b = m_to - offset;
-        // Lines run across or down. A 2-pixel line covers the pixel above and the one on it.
-        const int lead = w / 2;
-        if (a.y() == b.y())
-            painter.fillRect(QRect(std::min(a.x(), b.x()), a.y() - lead, std::abs(b.x() - a.x()), w), ink);
-        else
-            painter.fillRect(QRect(a.x() - lead, std::min(a.y(), b.y()), w, std::abs(b.y() - a.y())), ink);
-    }
-
-private:
-    bool m_rectangle;
-    int m_lineWidth;
-    QPoint m_from;
-    QPoint m_to;
 };
 
 void applyColours(QWidget *widget, QRgb foreground, QRgb background)

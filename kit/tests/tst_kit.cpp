@@ -2,10 +2,10 @@
 #include "kit/clock.h"
 #include "kit/drawnicon.h"
 #include "kit/layout.h"
-#include "kit/window.h"
 #include "kit/look.h"
 #include "kit/scheduler.h"
 #include "kit/units.h"
+#include "kit/window.h"
 #include "tests/support/messages.h"
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -360,18 +361,22 @@ void TestKit::layoutFaceItselfWhereInstalled()
 
 void TestKit::drawnIconPaintsOnlyWhatIsAskedFor()
 {
+    // The drawing fills the left half of the 32-unit grid, at whatever size it is painted.
     QList<int> drawn;
-    const QIcon icon = kit::drawnIcon([&](int size) {
-        drawn << size;
-        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::red);
-        return image;
+    const QIcon icon = kit::drawnIcon([&](QPainter &painter) {
+        drawn << painter.device()->width();
+        painter.fillRect(QRectF(0, 0, 16, 32), Qt::red);
     });
     QVERIFY(drawn.isEmpty());
     QVERIFY(!icon.availableSizes().contains(QSize(256, 256)));
-    QCOMPARE(icon.pixmap(32, 32).size(), QSize(32, 32));
-    QCOMPARE(icon.pixmap(32, 32).toImage().pixelColor(5, 5), QColor(Qt::red));
-    QCOMPARE(icon.pixmap(256, 256).size(), QSize(256, 256));
+    const QImage small = icon.pixmap(32, 32).toImage();
+    QCOMPARE(small.size(), QSize(32, 32));
+    QCOMPARE(small.pixelColor(5, 5), QColor(Qt::red));
+    QCOMPARE(small.pixelColor(20, 5).alpha(), 0);
+    const QImage large = icon.pixmap(256, 256).toImage();
+    QCOMPARE(large.size(), QSize(256, 256));
+    QCOMPARE(large.pixelColor(127, 250), QColor(Qt::red));
+    QCOMPARE(large.pixelColor(128, 5).alpha(), 0);
     QCOMPARE(drawn, (QList<int>{32, 256}));
 }
 
