@@ -54,7 +54,8 @@ bool waylandSocketThere()
 }
 #endif
 
-// What has to be decided before the application object exists.
+// Everything that has to be set before the application object exists goes here: Qt reads
+// it while the object is made.
 void beforeApplication()
 {
     // Windows that repaint a few pixels every second (the clock's digits, the meter's
@@ -66,7 +67,8 @@ void beforeApplication()
         qputenv("QT_XCB_NO_MITSHM", "1");
 }
 
-// What every program sets once the application object exists, before its first window.
+// Everything every program sets once the application object exists, before its first
+// window, goes here.
 void afterApplication(QApplication &app, const Program &program)
 {
     if (!program.name.isEmpty())

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QApplication;
 class QIcon;
 
 namespace kit {
@@ -40,7 +41,7 @@ public:
     int run(const std::function<std::unique_ptr<QWidget>()> &open);
 
 private:
-    std::unique_ptr<class QApplication> m_app;
+    std::unique_ptr<QApplication> m_app;
 };
 
 // The same run on an application object that exists already (tests).
