@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace deskclock {
 
@@ -31,16 +30,8 @@ QPainterPath balloonPath()
     return circle.united(tail).simplified();
 }
 
-} // namespace
-
-QImage programIconImage(int size)
+void paintIcon(QPainter &painter)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 32.0, size / 32.0);
-
     const QPainterPath balloon = balloonPath();
 
     // Shadow to the lower right.
@@ -74,12 +65,18 @@ QImage programIconImage(int size)
     stem.lineTo(12.0, 13.0);
     stem.closeSubpath();
     painter.drawPath(stem);
-    return image;
+}
+
+} // namespace
+
+QImage programIconImage(int size)
+{
+    return kit::drawnIconImage(size, paintIcon);
 }
 
 QIcon programIcon()
 {
-    return kit::drawnIcon(programIconImage);
+    return kit::drawnIcon(paintIcon);
 }
 
 } // namespace deskclock

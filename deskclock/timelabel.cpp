@@ -1,5 +1,7 @@
 #include "deskclock/timelabel.h"
 
+#include "kit/textfit.h"
+
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -22,8 +24,7 @@ void TimeLabel::sizeToText()
 {
     // A fixed size also tells the window that a new text needs no new layout: a label of
     // changing size asks its window for one at every text.
-    const QFontMetrics metrics(font());
-    setFixedSize(metrics.horizontalAdvance(text()), metrics.height());
+    setFixedSize(kit::autoSizeOf(this));
 }
 
 void TimeLabel::showTime(const QString &text)

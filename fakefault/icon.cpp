@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
-#include <QPixmap>
 
 namespace fakefault {
 
@@ -15,20 +14,9 @@ namespace {
 const QColor red(255, 0, 0);
 const QColor darkRed(128, 0, 0);
 const QColor grey(128, 128, 128);
-} // namespace
 
-QImage stopIconImage(int size)
+void paintIcon(QPainter &painter)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    if (size <= 0)
-        return image;
-
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // Drawn on a 32-unit grid, the size the picture was designed at.
-    painter.scale(size / 32.0, size / 32.0);
-
     painter.setPen(Qt::NoPen);
     painter.setBrush(grey);
     painter.drawEllipse(QRectF(3.5, 3.5, 27.5, 27.5));
@@ -41,12 +29,18 @@ QImage stopIconImage(int size)
     painter.setPen(cross);
     painter.drawLine(QPointF(10.0, 10.0), QPointF(20.0, 20.0));
     painter.drawLine(QPointF(20.0, 10.0), QPointF(10.0, 20.0));
-    return image;
 }
 
-QIcon stopIcon()
+} // namespace
+
+QImage programIconImage(int size)
 {
-    return kit::drawnIcon(stopIconImage);
+    return kit::drawnIconImage(size, paintIcon);
+}
+
+QIcon programIcon()
+{
+    return kit::drawnIcon(paintIcon);
 }
 
 } // namespace fakefault

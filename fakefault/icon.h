@@ -1,23 +1,16 @@
 #pragma once
 
-#include <QImage>
-
 class QIcon;
+class QImage;
 
 namespace fakefault {
 
-// The stop sign of the fault notice: a red disc with a dark red rim, a white diagonal
-// cross and a grey shadow along its lower right edge, on a transparent square.
-QImage stopIconImage(int size);
+// The program's icon, which is also the picture in its window: the stop sign of the fault
+// notice, a red disc with a dark red rim, a white diagonal cross and a grey shadow along its
+// lower right edge, on a transparent square of the given size.
+QImage programIconImage(int size);
 
-// The same drawing at the usual icon sizes, for the picture in the window and for the
-// program's icon.
-QIcon stopIcon();
-
-// The program's icon is the stop sign.
-inline QImage programIconImage(int size)
-{
-    return stopIconImage(size);
-}
+// The same drawing at the usual icon sizes, for the window and the task bar.
+QIcon programIcon();
 
 } // namespace fakefault

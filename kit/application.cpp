@@ -19,14 +19,14 @@ MessagePresenter &presenterStorage()
     return presenter;
 }
 
-void runBox(QMessageBox::Icon icon, const QString &text)
+void runBox(MessageKind kind, const QString &caption, const QString &text)
 {
     if (const MessagePresenter &presenter = presenterStorage()) {
-        presenter(icon == QMessageBox::Critical ? MessageKind::Error : MessageKind::Message,
-                  programTitle(), text);
+        presenter(kind, caption, text);
         return;
     }
-    QMessageBox box(icon, programTitle(), text, QMessageBox::Ok);
+    QMessageBox box(kind == MessageKind::Message ? QMessageBox::NoIcon : QMessageBox::Critical, caption, text,
+                    QMessageBox::Ok);
     QAbstractButton *ok = box.button(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));
     box.setDefaultButton(qobject_cast<QPushButton *>(ok));
@@ -67,12 +67,18 @@ QString errorBoxText(const QString &failureText)
 
 void showMessage(const QString &text)
 {
-    runBox(QMessageBox::NoIcon, text);
+    runBox(MessageKind::Message, programTitle(), text);
 }
 
 void showErrorBox(const QString &failureText)
 {
-    runBox(QMessageBox::Critical, errorBoxText(failureText));
+    runBox(MessageKind::Error, programTitle(), errorBoxText(failureText));
+}
+
+void showStartFailure(const QString &failureText)
+{
+    runBox(MessageKind::StartFailure, QStringLiteral("Application Error"),
+           QStringLiteral("Okno programu %1 nelze vytvořit.\n\n").arg(programTitle()) + errorBoxText(failureText));
 }
 
 void runHandler(const std::function<void()> &handler)

@@ -38,8 +38,13 @@ void showMessage(const QString &text);
 // Modal error box of the application: stop icon, one OK button, program title as caption.
 void showErrorBox(const QString &failureText);
 
+// The box of a start that failed while the main window was being made, before any window
+// is up: stop icon, caption "Application Error", one OK button; it names the program
+// whose window could not be made, then the failure.
+void showStartFailure(const QString &failureText);
+
 // Tests swap in a presenter that records messages instead of opening modal boxes.
-enum class MessageKind { Message, Error };
+enum class MessageKind { Message, Error, StartFailure };
 using MessagePresenter = std::function<void(MessageKind kind, const QString &caption, const QString &text)>;
 void setMessagePresenter(MessagePresenter presenter); // an empty one restores the real boxes
 

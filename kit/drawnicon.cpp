@@ -3,6 +3,8 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
 #include <map>
 
 namespace kit {
@@ -29,7 +31,7 @@ public:
         const int side = std::max(1, std::min(size.width(), size.height()));
         auto cached = m_pixmaps.find(side);
         if (cached == m_pixmaps.end())
-            cached = m_pixmaps.emplace(side, QPixmap::fromImage(m_draw(side))).first;
+            cached = m_pixmaps.emplace(side, QPixmap::fromImage(drawnIconImage(side, m_draw))).first;
         return cached->second;
     }
 
@@ -55,6 +57,19 @@ private:
 };
 
 } // namespace
+
+QImage drawnIconImage(int size, const IconDrawing &draw)
+{
+    QImage image(std::max(0, size), std::max(0, size), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (size <= 0)
+        return image;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 32.0, size / 32.0);
+    draw(painter);
+    return image;
+}
 
 QIcon drawnIcon(IconDrawing draw)
 {

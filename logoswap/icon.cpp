@@ -7,19 +7,13 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace logoswap {
 
-QImage programIconImage(int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    // Drawn on a 32-unit grid, the size of the classic icon.
-    p.scale(size / 32.0, size / 32.0);
+namespace {
 
+void paintIcon(QPainter &p)
+{
     const QPen outline(Qt::black, 1.0);
 
     // Stand and foot of the monitor.
@@ -83,13 +77,18 @@ QImage programIconImage(int size)
         p.setBrush(green);
         p.drawPolygon(head);
     }
-    p.end();
-    return image;
+}
+
+} // namespace
+
+QImage programIconImage(int size)
+{
+    return kit::drawnIconImage(size, paintIcon);
 }
 
 QIcon programIcon()
 {
-    return kit::drawnIcon(programIconImage);
+    return kit::drawnIcon(paintIcon);
 }
 
 } // namespace logoswap

@@ -1,24 +1,12 @@
-#include "logoswap/form1.h"
+#include "logoswap/logowindow.h"
 #include "logoswap/icon.h"
 
-#include "kit/application.h"
 #include "kit/drivec.h"
-#include "kit/look.h"
-#include "kit/platformchoice.h"
-
-#include <QApplication>
-#include <QScreen>
+#include "kit/start.h"
 
 int main(int argc, char *argv[])
 {
-    kit::prepareDesktop(QStringLiteral(CZDESK_DESKTOP_ENTRY));
-    QApplication app(argc, argv);
-    kit::applyClassicLook(app);
-    kit::setProgramTitle(QStringLiteral("Startovka"));
-    QApplication::setWindowIcon(logoswap::programIcon());
-
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    logoswap::TForm1 form(kit::driveCRoot(), screen ? qRound(screen->logicalDotsPerInchY()) : 96);
-    form.show();
-    return app.exec();
+    kit::Start start(argc, argv, {.title = QStringLiteral("Startovka"), .icon = logoswap::programIcon,
+                                  .desktopEntry = QStringLiteral(CZDESK_DESKTOP_ENTRY)});
+    return start.run([] { return std::make_unique<logoswap::TForm1>(kit::driveCRoot()); });
 }

@@ -6,17 +6,17 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QImage>
-#include <QPixmap>
 
 namespace tikot {
 
-QImage programIconImage(int size)
-{
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
+namespace {
 
+void paintIcon(QPainter &painter)
+{
+    // The emblem is drawn in the pixels of the size asked for rather than on the grid: its
+    // rim and curves are stroked in those pixels, which keeps every packaged size as it was.
+    const qreal size = 32 * painter.transform().m11();
+    painter.resetTransform();
     const qreal margin = size / 16.0;
     const QRectF disc(margin, margin, size - 2 * margin, size - 2 * margin);
     const qreal r = disc.width() / 2;
@@ -46,12 +46,18 @@ QImage programIconImage(int size)
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::black, std::max<qreal>(1.0, size / 32.0)));
     painter.drawEllipse(disc);
-    return pixmap.toImage();
+}
+
+} // namespace
+
+QImage programIconImage(int size)
+{
+    return kit::drawnIconImage(size, paintIcon);
 }
 
 QIcon programIcon()
 {
-    return kit::drawnIcon(programIconImage);
+    return kit::drawnIcon(paintIcon);
 }
 
 } // namespace tikot

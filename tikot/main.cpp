@@ -1,27 +1,24 @@
 #include "tikot/meterwindow.h"
 #include "tikot/forms/program.h"
-#include "kit/application.h"
-#include "kit/clock.h"
-#include "kit/look.h"
-#include "kit/platformchoice.h"
 
-#include <QApplication>
+#include "kit/clock.h"
+#include "kit/start.h"
+
 #include <QLocale>
 
 int main(int argc, char *argv[])
 {
-    kit::prepareDesktop(QStringLiteral(CZDESK_DESKTOP_ENTRY));
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Tikot"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.00"));
-    kit::applyClassicLook(app);
-    kit::setProgramTitle(QStringLiteral("Tikot"));
-    // The windows decide when the run ends: with the last one unloaded, or at once.
-    app.setQuitOnLastWindowClosed(false);
-
+    // The meter window carries the program's icon itself; the windows decide when the run
+    // ends: with the last one unloaded, or at once.
+    kit::Start start(argc, argv, {.title = QStringLiteral("Tikot"), .name = QStringLiteral("Tikot"),
+                                  .version = QStringLiteral("1.00"), .desktopEntry = QStringLiteral(CZDESK_DESKTOP_ENTRY),
+                                  .quitOnLastWindowClosed = false});
     kit::SystemClock clock;
     forms::Program program(clock, QLocale::system());
-    tikot::Form1 meter(program);
-    meter.showForm();
-    return app.exec();
+    return start.run([&program] {
+        auto meter = std::make_unique<tikot::Form1>(program);
+        // A form shows itself as it loads.
+        meter->showForm();
+        return meter;
+    });
 }

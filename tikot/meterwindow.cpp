@@ -25,11 +25,36 @@ constexpr kit::Font smallFont{u"Times New Roman", 13, false};
 constexpr kit::Font largeFont{u"Times New Roman", 27, false};
 constexpr kit::Font largeBold{u"Times New Roman", 27, true};
 
-kit::Control counter(const char16_t *name, int left, const char16_t *hint)
+// What a control says while the pointer is over it: as its tool tip, and in Label21 through
+// the control's mouse-move handler.
+struct Hint
+{
+    const char16_t *control;
+    const char16_t *text;
+};
+constexpr Hint hints[] = {
+    {u"Command1", u"Spustí program"},
+    {u"Command3", u"Ukončí program a zobrazí vyúčtování"},
+    {u"Label1", u"Doba přístupu v sekundách"},
+    {u"Label2", u"Doba přístupu v minutách"},
+    {u"Label3", u"Doba přístupu v hodinách"},
+    {u"Label4", u"Cena provolaných tikotů"},
+};
+
+const char16_t *hintOf(QStringView control)
+{
+    for (const Hint &hint : hints) {
+        if (control == QStringView(hint.control))
+            return hint.text;
+    }
+    return nullptr;
+}
+
+kit::Control counter(const char16_t *name, int left)
 {
     return {.kind = Kind::Label, .name = name, .place = {left, 1440, 495, 375},
             .text = u"0", .font = largeBold, .foreground = red, .background = lightGrey,
-            .align = Qt::AlignRight, .hint = hint};
+            .align = Qt::AlignRight, .hint = hintOf(name)};
 }
 
 kit::Control hidden(const char16_t *name, int left, int top, int width, const char16_t *text)
@@ -51,9 +76,9 @@ forms::FormLayout meterLayout()
         {.kind = Kind::CheckBox, .name = u"Check1", .place = {2520, 750, 255, 195},
          .foreground = black, .background = lightGrey, .value = 0, .accessibleName = u"Po startu minimalizovat"},
         {.kind = Kind::Button, .name = u"Command3", .place = {3000, 2640, 1575, 375},
-         .text = u"Stop && Konec", .hint = u"Ukončí program a zobrazí vyúčtování"},
+         .text = u"Stop && Konec", .hint = hintOf(u"Command3")},
         {.kind = Kind::Button, .name = u"Command1", .place = {2160, 2640, 855, 375},
-         .text = u"Start", .hint = u"Spustí program"},
+         .text = u"Start", .hint = hintOf(u"Command1")},
         line(u"Line8", 5880, 600, 5880, 1080),
         line(u"Line3", 3000, 600, 3000, 1080, 2),
         {.kind = Kind::Label, .name = u"Label19", .place = {3120, 720, 2655, 255},
@@ -98,10 +123,10 @@ forms::FormLayout meterLayout()
          .text = u":", .font = largeBold},
         {.kind = Kind::Label, .name = u"Label4", .place = {3720, 1920, 1215, 375},
          .text = u"0", .font = largeBold, .foreground = red, .align = Qt::AlignRight,
-         .hint = u"Cena provolaných tikotů"},
-        counter(u"Label3", 3240, u"Doba přístupu v hodinách"),
-        counter(u"Label2", 3840, u"Doba přístupu v minutách"),
-        counter(u"Label1", 4440, u"Doba přístupu v sekundách"),
+         .hint = hintOf(u"Label4")},
+        counter(u"Label3", 3240),
+        counter(u"Label2", 3840),
+        counter(u"Label1", 4440),
     };
     layout.timers = {
         {u"Timer8", 1000, true},  {u"Timer7", 1000, false}, {u"Timer6", 1000, false},
@@ -304,34 +329,39 @@ void Form1::Impulse(const ImpulseRule &rule)
     }
 }
 
+void Form1::showHint(QStringView control)
+{
+    setText(u"Label21", QString::fromUtf16(hintOf(control)));
+}
+
 void Form1::Command1_MouseMove()
 {
-    setText(u"Label21", QStringLiteral("Spustí program"));
+    showHint(u"Command1");
 }
 
 void Form1::Command3_MouseMove()
 {
-    setText(u"Label21", QStringLiteral("Ukončí program a zobrazí vyúčtování"));
+    showHint(u"Command3");
 }
 
 void Form1::Label1_MouseMove()
 {
-    setText(u"Label21", QStringLiteral("Doba přístupu v sekundách"));
+    showHint(u"Label1");
 }
 
 void Form1::Label2_MouseMove()
 {
-    setText(u"Label21", QStringLiteral("Doba přístupu v minutách"));
+    showHint(u"Label2");
 }
 
 void Form1::Label3_MouseMove()
 {
-    setText(u"Label21", QStringLiteral("Doba přístupu v hodinách"));
+    showHint(u"Label3");
 }
 
 void Form1::Label4_MouseMove()
 {
-    setText(u"Label21", QStringLiteral("Cena provolaných tikotů"));
+    showHint(u"Label4");
 }
 
 } // namespace tikot

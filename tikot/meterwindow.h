@@ -51,6 +51,7 @@ private:
     void Start();
     void Stop();
     void Impulse(const ImpulseRule &rule);
+    void showHint(QStringView control);
 
     double number(QStringView label) const;
     void setNumber(QStringView label, double value);

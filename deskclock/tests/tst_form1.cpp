@@ -1,13 +1,14 @@
 #include "deskclock/bargauge.h"
-#include "deskclock/form1.h"
+#include "deskclock/clockwindow.h"
 #include "deskclock/icon.h"
-#include "deskclock/startup.h"
 #include "kit/application.h"
 #include "kit/clock.h"
 #include "kit/look.h"
+#include "kit/layout.h"
 #include "kit/scheduler.h"
-#include "tests/support/controls.h"
+#include "kit/start.h"
 #include "tests/support/locales.h"
+#include "tests/support/messages.h"
 #include "tests/support/textfit.h"
 
 #include <QApplication>
@@ -71,7 +72,7 @@ struct ClockFixture
 template<typename T = QLabel>
 T *control(const QWidget &form, const char *name)
 {
-    return support::control<T>(form, name);
+    return kit::control<T>(form, name);
 }
 
 QString text(const QWidget &form, const char *name)
@@ -151,7 +152,7 @@ void TestForm1::windowAsLaidOut()
 
     // The time: bright green on a black box exactly as wide as the text, from 8, 8.
     const QLabel *label1 = control(*form, "Label1");
-    QCOMPARE(label1->font().family(), kit::substituteFamily(u"Times New Roman"_qs));
+    QCOMPARE(label1->font().family(), u"Liberation Serif"_qs);
     QCOMPARE(label1->font().pixelSize(), 48);
     QVERIFY(label1->font().bold());
     QVERIFY(label1->autoFillBackground());
@@ -439,7 +440,7 @@ void TestForm1::checkBoxes()
             texts.insert(child, label->text());
     }
 
-    auto *checkBox = support::control<QCheckBox>(*form, box);
+    auto *checkBox = kit::control<QCheckBox>(*form, box);
     auto click = [&] {
         if (byKeyboard) {
             checkBox->setFocus();
@@ -512,16 +513,14 @@ void TestForm1::timerFailureEndsStart()
         timersAsked << intervalMs;
         return std::unique_ptr<kit::Timer>();
     };
-    QStringList boxes;
-    const auto presenter = [&](const QString &caption, const QString &message) {
-        boxes << caption << message;
-    };
+    const support::MessageRecorder messages;
 
-    QCOMPARE(deskclock::runClock(env, presenter), 1);
+    QCOMPARE(kit::runMainWindow([&env] { return std::make_unique<TForm1>(env); }), 1);
     QCOMPARE(timersAsked, QList<int>{1000});
-    QCOMPARE(boxes.size(), 2);
-    QCOMPARE(boxes.at(0), u"Application Error"_qs);
-    QVERIFY2(boxes.at(1).endsWith(u"Not enough timers available."_qs), qPrintable(boxes.at(1)));
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages[0].kind, kit::MessageKind::StartFailure);
+    QCOMPARE(messages[0].caption, u"Application Error"_qs);
+    QCOMPARE(messages[0].text, u"Okno programu Zorivka nelze vytvořit.\n\nNot enough timers available."_qs);
     for (QWidget *window : QApplication::topLevelWidgets())
         QVERIFY(!window->isVisible());
 }
@@ -610,7 +609,7 @@ void TestForm1::runsOnRealEventLoop()
             auto *form = qobject_cast<TForm1 *>(window);
             if (!form || !form->isVisible())
                 continue;
-            const QString shown = support::control<QLabel>(*form, "Label1")->text();
+            const QString shown = kit::control<QLabel>(*form, "Label1")->text();
             if (seen.isEmpty() || seen.last() != shown)
                 seen << shown;
             if (seen.size() >= 2)
@@ -629,7 +628,7 @@ void TestForm1::runsOnRealEventLoop()
         }
     });
     giveUp.start(2500);
-    QCOMPARE(deskclock::runClock(env), 0);
+    QCOMPARE(kit::runMainWindow([&env] { return std::make_unique<TForm1>(env); }), 0);
     QCOMPARE(seen.size(), 2);
 }
 

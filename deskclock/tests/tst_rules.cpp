@@ -20,8 +20,6 @@ class TestRules : public QObject
 private slots:
     void timeText_data();
     void timeText();
-    void dateText_data();
-    void dateText();
     void settingsFromLocale_data();
     void settingsFromLocale();
     void czechNamesInDates();
@@ -92,47 +90,6 @@ void TestRules::timeText()
     settings.names.timeSeparator = separator;
     QCOMPARE(deskclock::longTimeFormat(settings), format);
     QCOMPARE(deskclock::timeText(time, settings), expected);
-}
-
-void TestRules::dateText_data()
-{
-    QTest::addColumn<QString>("pattern");
-    QTest::addColumn<QChar>("separator");
-    QTest::addColumn<QDate>("date");
-    QTest::addColumn<QString>("expected");
-
-    const QDate december(2026, 12, 15); // a Tuesday
-    const QDate march(2026, 3, 5);      // a Thursday
-    const QChar slash = QLatin1Char('/');
-    const QChar dot = QLatin1Char('.');
-    QTest::newRow("default pattern") << u"m/d/yy"_qs << slash << december << u"12/15/26"_qs;
-    QTest::newRow("slash becomes the separator") << u"m/d/yy"_qs << dot << march << u"3.5.26"_qs;
-    QTest::newRow("no leading zeros") << u"d.m.yyyy"_qs << slash << march << u"5.3.2026"_qs;
-    QTest::newRow("leading zeros") << u"dd.mm.yyyy"_qs << slash << march << u"05.03.2026"_qs;
-    QTest::newRow("capitals") << u"DD/MM/YYYY"_qs << dot << march << u"05.03.2026"_qs;
-    QTest::newRow("mixed case") << u"Dd/mM/yY"_qs << dot << march << u"05.03.26"_qs;
-    QTest::newRow("short names") << u"ddd d mmm"_qs << slash << march << u"Thu 5 Mar"_qs;
-    QTest::newRow("full names") << u"dddd, mmmm d, yyyy"_qs << slash << december
-                                << u"Tuesday, December 15, 2026"_qs;
-    QTest::newRow("two-digit year of 2005") << u"yy"_qs << slash << QDate(2005, 1, 2) << u"05"_qs;
-    QTest::newRow("double-quoted text") << u"\"dd/mm\" d/m"_qs << dot << march << u"dd/mm 5.3"_qs;
-    QTest::newRow("single-quoted text") << u"'Dnes je' dddd"_qs << slash << march
-                                        << u"Dnes je Thursday"_qs;
-    QTest::newRow("unterminated quote") << u"d 'mm"_qs << slash << march << u"5 mm"_qs;
-    QTest::newRow("other characters stand") << u"d-m-yyyy (x)"_qs << slash << march
-                                            << u"5-3-2026 (x)"_qs;
-}
-
-void TestRules::dateText()
-{
-    QFETCH(QString, pattern);
-    QFETCH(QChar, separator);
-    QFETCH(QDate, date);
-    QFETCH(QString, expected);
-
-    RegionalSettings settings;
-    settings.names.dateSeparator = separator;
-    QCOMPARE(deskclock::formatDate(pattern, date, settings), expected);
 }
 
 void TestRules::settingsFromLocale_data()

@@ -1,11 +1,11 @@
 #include "kit/application.h"
-#include "kit/centring.h"
 #include "kit/clock.h"
 #include "kit/drawnicon.h"
 #include "kit/layout.h"
 #include "kit/look.h"
 #include "kit/scheduler.h"
 #include "kit/units.h"
+#include "kit/window.h"
 #include "tests/support/messages.h"
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -47,7 +48,8 @@ private slots:
     void failureInHandlerShowsErrorBox();
     void messageBoxIsPlainOkBox();
 
-    void unknownControlNameFailsLoudly();
+    void controlLookUpFailsLoudly_data();
+    void controlLookUpFailsLoudly();
     void layoutFontsMapToSubstitutes();
     void layoutFaceItselfWhereInstalled();
     void drawnIconPaintsOnlyWhatIsAskedFor();
@@ -346,30 +348,49 @@ void TestKit::messageBoxIsPlainOkBox()
 namespace {
 
 // Run in a child process: it never returns.
-const char unknownControlArgument[] = "--look-up-unknown-control";
+const char lookUpArgument[] = "--look-up-control";
 
-void lookUpUnknownControl()
+// The look-ups a window or a test makes after its window is built.
+enum class LookUp { UnknownName, WrongClass };
+
+void lookUpControl(LookUp lookUp)
 {
     QWidget window;
     const kit::Window windowLayout{.name = u"Form9", .client = {100, 50}};
     const kit::Control rows[] = {{.kind = kit::Kind::Label, .name = u"Label1", .place = {8, 8, 40, 13}, .text = u"A"}};
-    const kit::Controls controls = kit::buildWindow(window, windowLayout, rows);
-    controls.get<QLabel>(u"Label1")->setText(QStringLiteral("B"));
-    controls.get<QLabel>(u"Label61")->setText(QStringLiteral("C"));
+    kit::buildWindow(window, windowLayout, rows);
+    kit::control<QLabel>(window, u"Label1")->setText(QStringLiteral("B"));
+    if (lookUp == LookUp::UnknownName)
+        kit::control<QLabel>(window, u"Label61")->setText(QStringLiteral("C"));
+    else
+        kit::control<QPushButton>(window, u"Label1")->click();
 }
 
 } // namespace
 
-void TestKit::unknownControlNameFailsLoudly()
+void TestKit::controlLookUpFailsLoudly_data()
 {
-    // A mistyped name would otherwise change nothing and go unnoticed: the look-up ends the
-    // program instead, naming the window and the name.
+    QTest::addColumn<LookUp>("lookUp");
+    QTest::addColumn<QByteArray>("error");
+    QTest::newRow("a name the layout does not hold")
+        << LookUp::UnknownName << QByteArray("Form9: the layout holds no control named Label61 (a QLabel was asked for)");
+    QTest::newRow("a control of another class")
+        << LookUp::WrongClass << QByteArray("Form9: the control Label1 is a QLabel, not a QPushButton");
+}
+
+void TestKit::controlLookUpFailsLoudly()
+{
+    // A mistyped name or class would otherwise change nothing and go unnoticed: the look-up
+    // ends the program instead, naming the window, the name and the class asked for.
+    QFETCH(LookUp, lookUp);
+    QFETCH(QByteArray, error);
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(unknownControlArgument)});
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(lookUpArgument), QString::number(int(lookUp))});
     QVERIFY(child.waitForFinished(30000));
     QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
     const QByteArray errors = child.readAllStandardError();
-    QVERIFY2(errors.contains("Form9: the layout holds no control named Label61"), errors.constData());
+    QVERIFY2(errors.contains(error), errors.constData());
 }
 
 void TestKit::layoutFontsMapToSubstitutes()
@@ -403,26 +424,30 @@ void TestKit::layoutFaceItselfWhereInstalled()
 
 void TestKit::drawnIconPaintsOnlyWhatIsAskedFor()
 {
+    // The drawing fills the left half of the 32-unit grid, at whatever size it is painted.
     QList<int> drawn;
-    const QIcon icon = kit::drawnIcon([&](int size) {
-        drawn << size;
-        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::red);
-        return image;
+    const QIcon icon = kit::drawnIcon([&](QPainter &painter) {
+        drawn << painter.device()->width();
+        painter.fillRect(QRectF(0, 0, 16, 32), Qt::red);
     });
     QVERIFY(drawn.isEmpty());
     QVERIFY(!icon.availableSizes().contains(QSize(256, 256)));
-    QCOMPARE(icon.pixmap(32, 32).size(), QSize(32, 32));
-    QCOMPARE(icon.pixmap(32, 32).toImage().pixelColor(5, 5), QColor(Qt::red));
-    QCOMPARE(icon.pixmap(256, 256).size(), QSize(256, 256));
+    const QImage small = icon.pixmap(32, 32).toImage();
+    QCOMPARE(small.size(), QSize(32, 32));
+    QCOMPARE(small.pixelColor(5, 5), QColor(Qt::red));
+    QCOMPARE(small.pixelColor(20, 5).alpha(), 0);
+    const QImage large = icon.pixmap(256, 256).toImage();
+    QCOMPARE(large.size(), QSize(256, 256));
+    QCOMPARE(large.pixelColor(127, 250), QColor(Qt::red));
+    QCOMPARE(large.pixelColor(128, 5).alpha(), 0);
     QCOMPARE(drawn, (QList<int>{32, 256}));
 }
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc == 2 && qstrcmp(argv[1], unknownControlArgument) == 0) {
-        lookUpUnknownControl();
+    if (argc == 3 && qstrcmp(argv[1], lookUpArgument) == 0) {
+        lookUpControl(LookUp(QByteArray(argv[2]).toInt()));
         return 0;
     }
     TestKit test;

@@ -20,7 +20,6 @@ Form::Form(Program &program, FormLayout formLayout)
     : QWidget(nullptr)
     , m_program(program)
     , m_layout(std::move(formLayout))
-    , m_controls(QString::fromUtf16(m_layout.window.name))
 {
     kit::prepareWindow(*this, m_layout.window);
 
@@ -59,12 +58,12 @@ void Form::build()
 
     m_client = new QWidget(this);
     layout()->addWidget(m_client);
-    m_controls = kit::buildControls(*m_client, m_layout.window, m_layout.controls);
+    kit::buildControls(*m_client, m_layout.window, m_layout.controls);
     for (const kit::Control &c : m_layout.controls) {
         // The position is kept in twips, so repeated small moves do not gather rounding.
         m_tops.insert(QString::fromUtf16(c.name), c.place.top());
         if (c.kind == kit::Kind::Button)
-            m_controls[c.name]->installEventFilter(this);
+            control(c.name)->installEventFilter(this);
     }
 
     if (m_menuBar) {
@@ -153,7 +152,7 @@ void Form::closeEvent(QCloseEvent *event)
 void Form::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_layout.cancelButton) {
-        if (auto *button = controlAs<QPushButton>(m_layout.cancelButton); button && button->isEnabled()) {
+        if (auto *button = kit::control<QPushButton>(*this, m_layout.cancelButton); button->isEnabled()) {
             button->click();
             return;
         }
@@ -190,7 +189,7 @@ void Form::run(const std::function<void()> &handler)
 
 void Form::onClick(QStringView name, std::function<void()> handler)
 {
-    connect(m_controls.get<QAbstractButton>(name), &QAbstractButton::clicked, this,
+    connect(kit::control<QAbstractButton>(*this, name), &QAbstractButton::clicked, this,
             [this, handler = std::move(handler)] { run(handler); });
 }
 
@@ -214,14 +213,14 @@ void Form::onMenu(QStringView name, std::function<void()> handler)
 
 QWidget *Form::control(QStringView name) const
 {
-    return m_controls[name];
+    return kit::control<QWidget>(*this, name);
 }
 
 QAction *Form::menuItem(QStringView name) const
 {
     QAction *item = m_menuItems.value(name.toString());
     if (!item)
-        kit::unknownName(m_controls.window(), "menu item", name);
+        kit::unknownName(objectName(), "menu item", name);
     return item;
 }
 
@@ -229,7 +228,7 @@ kit::Timer *Form::timer(QStringView name) const
 {
     kit::Timer *found = m_timerByName.value(name.toString());
     if (!found)
-        kit::unknownName(m_controls.window(), "timer", name);
+        kit::unknownName(objectName(), "timer", name);
     return found;
 }
 
@@ -307,7 +306,7 @@ int Form::height(QStringView name) const
             return c.kind == kit::Kind::Picture && c.picture ? control(name)->height() * kit::twipsPerPixel
                                                              : c.place.height();
     }
-    kit::unknownName(m_controls.window(), "control", name);
+    kit::unknownName(objectName(), "control", name);
 }
 
 void Form::setTimerEnabled(QStringView name, bool enabled)
@@ -323,7 +322,7 @@ bool Form::isTimerEnabled(QStringView name) const
 int Form::checkValue(QStringView name) const
 {
     // 1 checked, 2 greyed, 0 unchecked.
-    const Qt::CheckState state = m_controls.get<QCheckBox>(name)->checkState();
+    const Qt::CheckState state = kit::control<QCheckBox>(*this, name)->checkState();
     return state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
 }
 

@@ -87,14 +87,9 @@ public:
     void minimize();
     void setTitle(const QString &title);
 
-    // The controls by their layout names, for the window's handlers and for tests. A name
-    // the layout does not hold ends the program, naming the window and the name.
+    // A control by its layout name (kit::control for a class of its own). A name the layout
+    // does not hold ends the program, naming the window and the name.
     QWidget *control(QStringView name) const;
-    template<typename T>
-    T *controlAs(QStringView name) const
-    {
-        return qobject_cast<T *>(control(name));
-    }
     QAction *menuItem(QStringView name) const;
     QMenuBar *menuBar() const { return m_menuBar; }
 
@@ -129,7 +124,6 @@ private:
     FormLayout m_layout;
     QWidget *m_client = nullptr;
     QMenuBar *m_menuBar = nullptr;
-    kit::Controls m_controls;
     QHash<QString, int> m_tops;
     // What timer ticks change is shown once their run of deliveries ends: after a long
     // pause thousands of ticks rewrite the same labels and title, and only the last of

@@ -35,7 +35,7 @@ struct Meter
         QString text = number;
         return text.replace(QLatin1Char('.'), program.locale().decimalPoint());
     }
-    void click(const char16_t *name) { QTest::mouseClick(form.controlAs<QPushButton>(name), Qt::LeftButton); }
+    void click(const char16_t *name) { QTest::mouseClick(kit::control<QPushButton>(form, name), Qt::LeftButton); }
     tikot::Form2 *bill() const { return form.billWindow(); }
     tikot::Form3 *about() const { return form.aboutWindow(); }
 

@@ -120,7 +120,7 @@ void TestAbout::restartHalfway()
     QVERIFY(!visibleItems(*about).isEmpty());
     QCOMPARE(differences(tops(*about)), differences(initialTops));
     QCOMPARE(about->top(u"Label2"), 2040 - 130 * 25);
-    QTest::mouseClick(about->controlAs<QPushButton>(u"Command1"), Qt::LeftButton);
+    QTest::mouseClick(kit::control<QPushButton>(*about, u"Command1"), Qt::LeftButton);
     QCOMPARE(tops(*about), initialTops);
     QVERIFY(about->isTimerEnabled(u"Timer1"));
     // The roll goes on from the beginning at the next tick.
@@ -167,7 +167,7 @@ void TestAbout::closeAndReopenRestartsRoll()
     Meter m(QDateTime(QDate(2027, 3, 10), QTime(10, 0)), czech());
     tikot::Form3 *about = openAbout(m, 300);
     m.at(10300);
-    QTest::mouseClick(about->controlAs<QPushButton>(u"Command2"), Qt::LeftButton);
+    QTest::mouseClick(kit::control<QPushButton>(*about, u"Command2"), Qt::LeftButton);
     QVERIFY(!about->isVisible());
     QVERIFY(!about->isTimerEnabled(u"Timer1"));
     QVERIFY(!m.ended); // the meter is still open
@@ -241,7 +241,7 @@ void TestAbout::longRunStaysInRange()
         QVERIFY(about->control(name)->y() > -500);
     }
     QVERIFY(visibleItems(*about).isEmpty());
-    QTest::mouseClick(about->controlAs<QPushButton>(u"Command1"), Qt::LeftButton);
+    QTest::mouseClick(kit::control<QPushButton>(*about, u"Command1"), Qt::LeftButton);
     m.at(300 + 7200 * 1000 + 2300);
     QCOMPARE(visibleItems(*about), QStringList{QStringLiteral("Label2")});
 }
@@ -256,7 +256,7 @@ void TestAbout::outlivesMeterUntilProgramEnds()
     QVERIFY(about->isVisible());
     m.at(5300);
     QVERIFY(about->top(u"Label2") < 2040);
-    QTest::mouseClick(m.bill()->controlAs<QPushButton>(u"Command1"), Qt::LeftButton);
+    QTest::mouseClick(kit::control<QPushButton>(*m.bill(), u"Command1"), Qt::LeftButton);
     QVERIFY(m.ended);
     QVERIFY(!about->isVisible());
     QVERIFY(!m.bill()->isVisible());
@@ -271,7 +271,7 @@ void TestAbout::stopWithoutBillEndsEverything()
     // About window included, although it is not the meter's own.
     Meter m(QDateTime(QDate(2027, 3, 10), QTime(10, 0)), czech());
     tikot::Form3 *about = openAbout(m, 300);
-    QTest::mouseClick(m.form.controlAs<QCheckBox>(u"Check2"), Qt::LeftButton);
+    QTest::mouseClick(kit::control<QCheckBox>(m.form, u"Check2"), Qt::LeftButton);
     m.click(u"Command1");
     m.at(5300);
     m.click(u"Command3");
@@ -294,7 +294,7 @@ void TestAbout::lastWindowEndsProgram()
     QVERIFY(!m.form.isVisible());
     QVERIFY(!m.ended);
     QVERIFY(!m.bill());
-    QTest::mouseClick(about->controlAs<QPushButton>(u"Command2"), Qt::LeftButton);
+    QTest::mouseClick(kit::control<QPushButton>(*about, u"Command2"), Qt::LeftButton);
     QVERIFY(m.ended);
 }
 

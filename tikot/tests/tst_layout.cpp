@@ -121,7 +121,7 @@ void TestLayout::labelsFitTheirBoxes()
         m.click(u"Command3");
         form = window == Window::Bill ? static_cast<forms::Form *>(m.bill()) : m.about();
     }
-    auto *label = form->controlAs<QLabel>(name);
+    auto *label = kit::control<QLabel>(*form, name);
     QVERIFY(label);
     QVERIFY(label->isVisibleTo(form));
     QCOMPARE(label->geometry(), box);

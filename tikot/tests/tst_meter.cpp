@@ -427,7 +427,7 @@ void TestMeter::stopAfterPauseChargesTheWholePause()
 void TestMeter::minimiseAtStart()
 {
     Meter m(QDateTime(QDate(2027, 3, 10), QTime(10, 0)), czech());
-    QTest::mouseClick(m.form.controlAs<QCheckBox>(u"Check1"), Qt::LeftButton);
+    QTest::mouseClick(kit::control<QCheckBox>(m.form, u"Check1"), Qt::LeftButton);
     QCOMPARE(m.form.checkValue(u"Check1"), 1);
     m.click(u"Command1");
     QVERIFY(m.form.windowState() & Qt::WindowMinimized);
@@ -441,7 +441,7 @@ void TestMeter::secondStartMinimisesAgain()
     // "Po startu minimalizovat" stays ticked (and disabled) after the first Start: a second
     // Start, from the menu, minimises the window again.
     Meter m(QDateTime(QDate(2027, 3, 10), QTime(10, 0)), czech());
-    QTest::mouseClick(m.form.controlAs<QCheckBox>(u"Check1"), Qt::LeftButton);
+    QTest::mouseClick(kit::control<QCheckBox>(m.form, u"Check1"), Qt::LeftButton);
     m.click(u"Command1");
     QVERIFY(m.form.isMinimized());
     m.form.setWindowState(m.form.windowState() & ~Qt::WindowMinimized);
@@ -496,7 +496,7 @@ void TestMeter::stopShowsBill()
     m.at(m.clock.elapsedMs() + 5000);
     QCOMPARE(m.form.windowTitle(), title);
 
-    QTest::mouseClick(bill->controlAs<QPushButton>(u"Command1"), Qt::LeftButton);
+    QTest::mouseClick(kit::control<QPushButton>(*bill, u"Command1"), Qt::LeftButton);
     QVERIFY(m.ended);
     QVERIFY(!bill->isVisible());
 }
@@ -504,7 +504,7 @@ void TestMeter::stopShowsBill()
 void TestMeter::stopWithoutBillEndsAtOnce()
 {
     Meter m(QDateTime(QDate(2027, 1, 5), QTime(10, 0)), czech());
-    QTest::mouseClick(m.form.controlAs<QCheckBox>(u"Check2"), Qt::LeftButton);
+    QTest::mouseClick(kit::control<QCheckBox>(m.form, u"Check2"), Qt::LeftButton);
     QCOMPARE(m.form.checkValue(u"Check2"), 0);
     m.click(u"Command1");
     m.form.menuItem(u"mnustop")->trigger();

@@ -1,6 +1,5 @@
 #include "tikot/charging.h"
 #include "tikot/forms/formats.h"
-#include "kit/datetokens.h"
 #include "tests/support/locales.h"
 
 #include <QDateTime>
@@ -18,8 +17,6 @@ private slots:
     void textReadsBack();
     void sharesAddUpWithoutDrift_data();
     void sharesAddUpWithoutDrift();
-    void datePatterns_data();
-    void datePatterns();
     void tariffByHour_data();
     void tariffByHour();
 };
@@ -80,8 +77,18 @@ void TestRules::textReadsBack()
 void TestRules::sharesAddUpWithoutDrift_data()
 {
     QTest::addColumn<QLocale>("locale");
-    QTest::newRow("cs") << czech();
-    QTest::newRow("en") << english();
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("cs, 1 minute") << czech() << 1 << QStringLiteral("0,8");
+    QTest::newRow("cs, 3 minutes") << czech() << 3 << QStringLiteral("2,4");
+    QTest::newRow("cs, 7 minutes") << czech() << 7 << QStringLiteral("5,6");
+    QTest::newRow("cs, 10 minutes") << czech() << 10 << QStringLiteral("8");
+    QTest::newRow("cs, 123 minutes") << czech() << 123 << QStringLiteral("98,4");
+    QTest::newRow("cs, 599 minutes") << czech() << 599 << QStringLiteral("479,2");
+    QTest::newRow("cs, 600 minutes") << czech() << 600 << QStringLiteral("480");
+    QTest::newRow("en, 7 minutes") << english() << 7 << QStringLiteral("5.6");
+    QTest::newRow("en, 333 minutes") << english() << 333 << QStringLiteral("266.4");
+    QTest::newRow("en, 600 minutes") << english() << 600 << QStringLiteral("480");
 }
 
 void TestRules::sharesAddUpWithoutDrift()
@@ -89,44 +96,12 @@ void TestRules::sharesAddUpWithoutDrift()
     // Every accrual goes through the label text, which cuts the sum to 15 digits: the
     // shown amounts stay exact multiples of 0.8 for a long call.
     QFETCH(QLocale, locale);
+    QFETCH(int, minutes);
+    QFETCH(QString, shown);
     QString text = QStringLiteral("0");
-    for (int minute = 1; minute <= 600; ++minute) {
+    for (int minute = 1; minute <= minutes; ++minute)
         text = forms::numberToText(forms::textToNumber(text, locale) + 2.4 / 3, locale);
-        const QString expected = forms::numberToText(minute * 8 / 10.0, locale);
-        QCOMPARE(text, expected);
-    }
-    QCOMPARE(text, QStringLiteral("480"));
-}
-
-void TestRules::datePatterns_data()
-{
-    QTest::addColumn<QDateTime>("when");
-    QTest::addColumn<QString>("pattern");
-    QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QString>("text");
-
-    const QDateTime may5(QDate(1998, 5, 5), QTime(9, 7));
-    const QDateTime june5(QDate(1998, 6, 5), QTime(0, 30));
-    const QDateTime tuesday(QDate(2026, 12, 15), QTime(18, 59, 59));
-    QTest::newRow("d.m.yyyy without zeros") << may5 << QStringLiteral("d.m.yyyy") << english() << QStringLiteral("5.5.1998");
-    QTest::newRow("d.m.yyyy two digits") << tuesday << QStringLiteral("d.m.yyyy") << czech() << QStringLiteral("15.12.2026");
-    QTest::newRow("dd.mm.yyyy with zeros") << june5 << QStringLiteral("dd.mm.yyyy") << czech() << QStringLiteral("05.06.1998");
-    QTest::newRow("mm with zero") << QDateTime(QDate(1999, 1, 20), QTime(12, 0)) << QStringLiteral("mm") << czech() << QStringLiteral("01");
-    QTest::newRow("yyyy") << june5 << QStringLiteral("yyyy") << english() << QStringLiteral("1998");
-    QTest::newRow("dddd in Czech") << tuesday << QStringLiteral("dddd") << czech() << QStringLiteral("úterý");
-    QTest::newRow("dddd in English") << tuesday << QStringLiteral("dddd") << english() << QStringLiteral("Tuesday");
-    QTest::newRow("h after midnight") << june5 << QStringLiteral("h") << czech() << QStringLiteral("0");
-    QTest::newRow("h single digit") << may5 << QStringLiteral("h") << czech() << QStringLiteral("9");
-    QTest::newRow("h evening") << tuesday << QStringLiteral("h") << english() << QStringLiteral("18");
-}
-
-void TestRules::datePatterns()
-{
-    QFETCH(QDateTime, when);
-    QFETCH(QString, pattern);
-    QFETCH(QLocale, locale);
-    QFETCH(QString, text);
-    QCOMPARE(kit::formatDateTokens(pattern, when, kit::DateNames::fromLocale(locale)), text);
+    QCOMPARE(text, shown);
 }
 
 void TestRules::tariffByHour_data()

@@ -1,15 +1,16 @@
 // Screenshots of the four programs for the README, each window at a fixed moment on a
 // simulated clock, with a fake drive and a Czech locale, framed by a drawn title bar of
 // the classic desktop (the offscreen platform has no window manager to draw one).
-#include "deskclock/form1.h"
+#include "deskclock/clockwindow.h"
 #include "deskclock/icon.h"
-#include "fakefault/form1.h"
+#include "fakefault/faultwindow.h"
 #include "fakefault/icon.h"
 #include "tikot/forms/program.h"
 #include "kit/application.h"
 #include "kit/clock.h"
+#include "kit/layout.h"
 #include "kit/look.h"
-#include "logoswap/form1.h"
+#include "logoswap/logowindow.h"
 #include "logoswap/icon.h"
 #include "tikot/icon.h"
 #include "tikot/meterwindow.h"
@@ -122,8 +123,7 @@ int main(int argc, char *argv[])
         fakefault::TForm1 window(96);
         window.show();
         // Enlarged, with the invented register dump in view.
-        if (auto *details = window.findChild<QPushButton *>(QStringLiteral("Button2")))
-            details->click();
+        kit::control<QPushButton>(window, u"Button2")->click();
         ok &= save(framed(window, QIcon()), out, "korbel.png");
     }
     {
@@ -133,8 +133,7 @@ int main(int argc, char *argv[])
         program.setEndAction([] {});
         tikot::Form1 meter(program);
         meter.showForm();
-        if (auto *start = meter.controlAs<QPushButton>(u"Command1"))
-            start->click();
+        kit::control<QPushButton>(meter, u"Command1")->click();
         clock.advanceSeconds(200); // past the first impulse of heavy traffic
         ok &= save(framed(meter, tikot::programIcon()), out, "tikot.png");
     }

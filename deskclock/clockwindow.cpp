@@ -1,4 +1,4 @@
-#include "deskclock/form1.h"
+#include "deskclock/clockwindow.h"
 
 #include "deskclock/bargauge.h"
 #include "deskclock/icon.h"
@@ -6,6 +6,7 @@
 #include "kit/application.h"
 #include "kit/clock.h"
 #include "kit/layout.h"
+#include "kit/textfit.h"
 #include "kit/scheduler.h"
 
 #include <QCheckBox>
@@ -26,54 +27,61 @@ QString timersUnavailableText()
     return QStringLiteral("Not enough timers available");
 }
 
-TForm1::TForm1(const ClockEnvironment &environment_, QWidget *parent)
+TForm1::TForm1(const ClockEnvironment &environment, QWidget *parent)
     : QWidget(parent)
-    , environment(environment_)
-    , scheduler(std::make_unique<kit::Scheduler>(*environment_.clock))
+    , m_environment(environment)
+    , m_scheduler(std::make_unique<kit::Scheduler>(*environment.clock))
 {
     using kit::Kind;
     constexpr kit::Font small{u"Times New Roman", 15, false};
     // Where the outer window opens, frame included, whatever the screen size.
     const kit::Window window{.name = u"Form1", .title = u"Zorivka",
-                             .screenDpi = environment.screenDpi > 0 ? environment.screenDpi : logicalDpiY(),
+                             .screenDpi = environment.screenDpi,
                              .client = {192, 211}, .position = QPoint(437, 2),
                              .tabOrder = {u"CheckBox1", u"CheckBox2"}};
     const kit::Control controls[] = {
         // The time on an opaque black box, bright green.
         {.kind = Kind::Custom, .name = u"Label1", .place = {8, 8, 176, 49},
          .font = {u"Times New Roman", 48, true}, .foreground = qRgb(0, 255, 0), .background = qRgb(0, 0, 0),
-         .make = [](QWidget *p) -> QWidget * { return new TimeLabel(p); }, .into = kit::into(Label1)},
+         .make = [](QWidget *p) -> QWidget * { return new TimeLabel(p); }},
         {.kind = Kind::Label, .name = u"Label2", .place = {8, 64, 177, 26}, .text = u"00.00.0000",
-         .font = {u"Times New Roman", 24, true}, .align = Qt::AlignCenter, .into = kit::into(Label2)},
+         .font = {u"Times New Roman", 24, true}, .align = Qt::AlignCenter},
         {.kind = Kind::Label, .name = u"Label3", .place = {8, 88, 139, 17}, .text = u"Volné místo na disku C:",
-         .font = small, .into = kit::into(Label3)},
+         .font = small},
         {.kind = Kind::Label, .name = u"Label4", .place = {8, 104, 152, 17}, .text = u"Celková kapacita disku C:",
-         .font = small, .into = kit::into(Label4)},
+         .font = small},
         {.kind = Kind::Custom, .name = u"ProgressBar1", .place = {8, 128, 177, 13},
-         .accessibleName = u"Volné místo na disku C:", .make = [](QWidget *p) -> QWidget * { return new BarGauge(p); },
-         .into = kit::into(ProgressBar1)},
+         .accessibleName = u"Volné místo na disku C:", .make = [](QWidget *p) -> QWidget * { return new BarGauge(p); }},
         {.kind = Kind::CheckBox, .name = u"CheckBox1", .place = {8, 152, 49, 17}, .text = u"Datum\u00a0",
-         .value = 1, .fit = kit::Fit::GrowToText, .into = kit::into(CheckBox1)},
+         .value = 1, .fit = kit::Fit::GrowToText},
         {.kind = Kind::CheckBox, .name = u"CheckBox2", .place = {72, 152, 97, 17}, .text = u"Diskové údaje",
-         .value = 1, .fit = kit::Fit::GrowToText, .into = kit::into(CheckBox2)},
+         .value = 1, .fit = kit::Fit::GrowToText},
         {.kind = Kind::Label, .name = u"Label5", .place = {8, 176, 177, 26},
          .text = u"Vyrobila dílna Zorivka.\nProgram smíte používat zdarma.", .align = Qt::AlignHCenter,
-         .fit = kit::Fit::WrapHeight, .into = kit::into(Label5)},
+         .fit = kit::Fit::WrapHeight},
     };
     kit::buildWindow(*this, window, controls);
+    Label1 = kit::control<TimeLabel>(*this, u"Label1");
+    Label2 = kit::control<QLabel>(*this, u"Label2");
+    Label3 = kit::control<QLabel>(*this, u"Label3");
+    Label4 = kit::control<QLabel>(*this, u"Label4");
+    ProgressBar1 = kit::control<BarGauge>(*this, u"ProgressBar1");
+    CheckBox1 = kit::control<QCheckBox>(*this, u"CheckBox1");
+    CheckBox2 = kit::control<QCheckBox>(*this, u"CheckBox2");
+    Label5 = kit::control<QLabel>(*this, u"Label5");
     setWindowIcon(programIcon());
 
     connect(CheckBox1, &QCheckBox::clicked, this, kit::guarded([this] { CheckBox1Click(); }));
     connect(CheckBox2, &QCheckBox::clicked, this, kit::guarded([this] { CheckBox2Click(); }));
 
-    timeFontPixels = Label1->font().pixelSize();
-    regional = RegionalSettings::fromLocale(currentLocale());
+    m_timeFontPixels = Label1->font().pixelSize();
+    m_regional = RegionalSettings::fromLocale(currentLocale());
     fitTimeFont();
 
     // The timer comes with the window, before its creation handler runs; a window without
     // it would show a time that never moves, so its absence ends the start.
-    Timer1 = environment.timerFactory ? environment.timerFactory(*scheduler, timerIntervalMs)
-                                      : std::make_unique<kit::Timer>(*scheduler, timerIntervalMs);
+    Timer1 = m_environment.timerFactory ? m_environment.timerFactory(*m_scheduler, timerIntervalMs)
+                                        : std::make_unique<kit::Timer>(*m_scheduler, timerIntervalMs);
     if (!Timer1)
         throw kit::Failure(timersUnavailableText());
     Timer1->setOnTick([this] { kit::runHandler([this] { Timer1Timer(); }); });
@@ -89,14 +97,14 @@ TForm1::~TForm1() = default;
 
 QLocale TForm1::currentLocale() const
 {
-    return environment.regionalLocale ? environment.regionalLocale() : QLocale::system();
+    return m_environment.regionalLocale ? m_environment.regionalLocale() : QLocale::system();
 }
 
 void TForm1::changeEvent(QEvent *event)
 {
     // The next tick shows the time in the new format; the date keeps the text it was given.
     if (event->type() == QEvent::LocaleChange) {
-        regional = RegionalSettings::fromLocale(currentLocale());
+        m_regional = RegionalSettings::fromLocale(currentLocale());
         fitTimeFont();
     }
     QWidget::changeEvent(event);
@@ -108,13 +116,13 @@ void TForm1::fitTimeFont()
     // marker is much wider and would be cut off at the window's edge, so for such a
     // format the digits take the largest size at which every hour of the day fits. The
     // size is chosen per format, not per tick, so the digits never jump as time passes.
-    if (timeFontPixels <= 0)
+    if (m_timeFontPixels <= 0)
         return;
     QFont font = Label1->font();
-    font.setPixelSize(timeFontPixels);
+    font.setPixelSize(m_timeFontPixels);
     QStringList times;
     for (int hour = 0; hour < 24; ++hour)
-        times << timeText(QTime(hour, 0, 0), regional);
+        times << timeText(QTime(hour, 0, 0), m_regional);
     Label1->setFont(kit::largestFittingFont(font, times, width() - Label1->x(), 12));
     Label1->sizeToText();
 }
@@ -136,23 +144,23 @@ void TForm1::keepDiskTextsInside()
 
 void TForm1::FormCreate()
 {
-    const QDateTime now = environment.clock->currentDateTime();
-    Label1->setText(timeText(now.time(), regional));
+    const QDateTime now = m_environment.clock->currentDateTime();
+    Label1->setText(timeText(now.time(), m_regional));
     Label1->sizeToText();
-    Label2->setText(dateText(now.date(), regional));
+    Label2->setText(dateText(now.date(), m_regional));
     // Each figure asks the drive anew, in this order: free, total, total, free.
-    Label3->setText(freeSpaceText(freeMegabytes(environment.diskQuery, environment.driveRoot)));
+    Label3->setText(freeSpaceText(freeMegabytes(m_environment.diskQuery, m_environment.driveRoot)));
     kit::autoSize(Label3);
-    Label4->setText(totalSpaceText(totalMegabytes(environment.diskQuery, environment.driveRoot)));
+    Label4->setText(totalSpaceText(totalMegabytes(m_environment.diskQuery, m_environment.driveRoot)));
     kit::autoSize(Label4);
     keepDiskTextsInside();
-    ProgressBar1->setMaximumFigure(totalMegabytes(environment.diskQuery, environment.driveRoot));
-    ProgressBar1->setPositionFigure(freeMegabytes(environment.diskQuery, environment.driveRoot));
+    ProgressBar1->setMaximumFigure(totalMegabytes(m_environment.diskQuery, m_environment.driveRoot));
+    ProgressBar1->setPositionFigure(freeMegabytes(m_environment.diskQuery, m_environment.driveRoot));
 }
 
 void TForm1::Timer1Timer()
 {
-    Label1->showTime(timeText(environment.clock->currentDateTime().time(), regional));
+    Label1->showTime(timeText(m_environment.clock->currentDateTime().time(), m_regional));
 }
 
 void TForm1::CheckBox1Click()

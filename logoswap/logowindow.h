@@ -20,9 +20,9 @@ class TForm1 : public QWidget
 
 public:
     // driveCRoot: the directory that stands for drive C:, where the logo file lives.
-    // screenDpi: logical dots per inch of the screen the window opens on; the layout is
-    // drawn for 96 and scaled by the window font's text height elsewhere.
-    explicit TForm1(const QString &driveCRoot, int screenDpi = 96, QWidget *parent = nullptr);
+    // screenDpi: logical dots per inch the layout is scaled for (drawn for 96, scaled by the
+    // window font's text height elsewhere); 0: those of the screen the window opens on.
+    explicit TForm1(const QString &driveCRoot, int screenDpi = 0, QWidget *parent = nullptr);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -49,7 +49,7 @@ private:
     QPushButton *Button2;
     QPushButton *Button3;
 
-    QString driveCRoot;
+    QString m_driveCRoot;
 };
 
 } // namespace logoswap

@@ -1,4 +1,4 @@
-#include "fakefault/jumprandom.h"
+#include "fakefault/jumpgenerator.h"
 
 namespace fakefault {
 

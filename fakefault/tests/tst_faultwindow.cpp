@@ -1,9 +1,9 @@
-#include "fakefault/form1.h"
+#include "fakefault/faultwindow.h"
 #include "fakefault/icon.h"
 
 #include "kit/application.h"
 #include "kit/look.h"
-#include "tests/support/controls.h"
+#include "kit/layout.h"
 #include "tests/support/messages.h"
 #include "tests/support/textfit.h"
 
@@ -122,7 +122,7 @@ void TestForm1::layoutAtStart()
 
     TForm1 form(96);
     showActive(form);
-    QWidget *control = support::control<QWidget>(form, name);
+    QWidget *control = kit::control<QWidget>(form, name);
     QCOMPARE(control->geometry(), geometry);
     if (auto *label = qobject_cast<QLabel *>(control); label && !text.isEmpty()) {
         QCOMPARE(label->text(), text);
@@ -166,10 +166,10 @@ void TestForm1::windowAtStart()
     QCOMPARE(outer.left(), screen.left() + (screen.width() - outer.width()) / 2);
     QCOMPARE(outer.top(), screen.top() + (screen.height() - outer.height()) / 2);
 
-    QCOMPARE(QApplication::focusWidget(), support::control<QWidget>(form, "Button1"));
+    QCOMPARE(QApplication::focusWidget(), kit::control<QWidget>(form, "Button1"));
 
     // The memo lies below the client area until the window grows.
-    const auto *memo = support::control<QPlainTextEdit>(form, "Memo1");
+    const auto *memo = kit::control<QPlainTextEdit>(form, "Memo1");
     QVERIFY(memo->geometry().top() >= form.height());
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(!memo->isReadOnly());
@@ -181,7 +181,7 @@ void TestForm1::windowAtStart()
 void TestForm1::memoTextByteForByte()
 {
     TForm1 form(96);
-    const auto *memo = support::control<QPlainTextEdit>(form, "Memo1");
+    const auto *memo = kit::control<QPlainTextEdit>(form, "Memo1");
     const QByteArray expected = "Aplikace poru\xc5\xa1ila obecnou ochranu v modulu \n"
                                 "KERNEL32.DLL. na adrese 3485:9874.\n"
                                 "AX:BX 73A5:495B\n"
@@ -211,11 +211,11 @@ void TestForm1::firstThreeClicks()
     TForm1 form(96);
     showActive(form);
     if (enlargedFirst) {
-        QTest::mouseClick(support::control<QPushButton>(form, "Button2"), Qt::LeftButton);
+        QTest::mouseClick(kit::control<QPushButton>(form, "Button2"), Qt::LeftButton);
         QCOMPARE(form.height(), 227);
     }
 
-    auto *button1 = support::control<QPushButton>(form, "Button1");
+    auto *button1 = kit::control<QPushButton>(form, "Button1");
     for (const QPoint &place : places) {
         QTest::mouseClick(button1, Qt::LeftButton);
         QCOMPARE(button1->pos(), place);
@@ -240,9 +240,9 @@ void TestForm1::jumpStaysInsideClientArea()
     TForm1 form(96);
     showActive(form);
     if (enlargedFirst)
-        support::control<QPushButton>(form, "Button2")->click();
+        kit::control<QPushButton>(form, "Button2")->click();
 
-    auto *button1 = support::control<QPushButton>(form, "Button1");
+    auto *button1 = kit::control<QPushButton>(form, "Button1");
     QRect reached;
     for (int i = 0; i < 3000; ++i) {
         button1->click();
@@ -287,7 +287,7 @@ void TestForm1::keyboard()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
 
     // An access key presses the button visibly first: the click follows a moment later.
-    QTRY_COMPARE(support::control<QPushButton>(form, "Button1")->pos(), button1At);
+    QTRY_COMPARE(kit::control<QPushButton>(form, "Button1")->pos(), button1At);
     QTRY_COMPARE(form.frameGeometry().height() == 231, enlarged);
     if (!enlarged)
         QCOMPARE(form.frameGeometry(), outerBefore);
@@ -320,10 +320,12 @@ void TestForm1::tabCyclesThroughThree()
     TForm1 form(96);
     showActive(form);
     if (enlarged) {
-        support::control<QPushButton>(form, "Button2")->click();
-        support::control<QPushButton>(form, "Button1")->setFocus();
+        kit::control<QPushButton>(form, "Button2")->click();
+        kit::control<QPushButton>(form, "Button1")->setFocus();
     }
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Button1"));
+    const auto *memo = kit::control<QPlainTextEdit>(form, "Memo1");
+    const QString dump = memo->toPlainText();
 
     // The keys go to whichever control has the focus, the memo included: a tab typed
     // into the register dump would trap the keyboard there.
@@ -334,7 +336,7 @@ void TestForm1::tabCyclesThroughThree()
         seen << QApplication::focusWidget()->objectName();
     }
     QCOMPARE(seen, visited);
-    QCOMPARE(support::control<QPlainTextEdit>(form, "Memo1")->toPlainText(), TForm1::memoText());
+    QCOMPARE(memo->toPlainText(), dump);
 }
 
 void TestForm1::enlargedWindowStaysWhereItWas()
@@ -344,7 +346,7 @@ void TestForm1::enlargedWindowStaysWhereItWas()
     TForm1 form(96);
     showActive(form);
     const QRect before = form.frameGeometry();
-    QTest::mouseClick(support::control<QPushButton>(form, "Button2"), Qt::LeftButton);
+    QTest::mouseClick(kit::control<QPushButton>(form, "Button2"), Qt::LeftButton);
 
     QWidget other;
     other.show();
@@ -363,7 +365,7 @@ void TestForm1::detailsTwice()
 {
     TForm1 form(96);
     showActive(form);
-    auto *button2 = support::control<QPushButton>(form, "Button2");
+    auto *button2 = kit::control<QPushButton>(form, "Button2");
     const QRect before = form.frameGeometry();
     const int frameHeight = before.height() - form.height();
 
@@ -378,7 +380,7 @@ void TestForm1::detailsTwice()
         QCOMPARE(button2->text(), QStringLiteral("&Detaily>>"));
     }
     // The register dump has come into view.
-    const auto *memo = support::control<QPlainTextEdit>(form, "Memo1");
+    const auto *memo = kit::control<QPlainTextEdit>(form, "Memo1");
     QVERIFY(form.rect().contains(memo->geometry()));
 }
 
@@ -411,7 +413,7 @@ void TestForm1::closePaths()
         QVERIFY(form.close());
         break;
     case ClosePath::EnlargedWindowSystem:
-        support::control<QPushButton>(form, "Button2")->click();
+        kit::control<QPushButton>(form, "Button2")->click();
         QVERIFY(windowSystemClose(form));
         break;
     }
@@ -497,9 +499,9 @@ void TestForm1::scalesWithScreenDpi()
     showActive(form);
     QCOMPARE(form.font().pixelSize(), fontPixels);
     QCOMPARE(form.size(), client);
-    auto *button = support::control<QPushButton>(form, "Button1");
+    auto *button = kit::control<QPushButton>(form, "Button1");
     QCOMPARE(button->geometry(), button1);
-    QCOMPARE(support::control<QPlainTextEdit>(form, "Memo1")->font().pixelSize(), memoFontPixels);
+    QCOMPARE(kit::control<QPlainTextEdit>(form, "Memo1")->font().pixelSize(), memoFontPixels);
 
     for (int i = 0; i < 200; ++i) {
         button->click();
@@ -519,7 +521,7 @@ void TestForm1::stopIcon()
 {
     QFETCH(int, size);
 
-    const QImage image = fakefault::stopIconImage(size).convertToFormat(QImage::Format_ARGB32);
+    const QImage image = fakefault::programIconImage(size).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(image.size(), QSize(size, size));
     // Probes on the 32-unit design grid.
     const auto at = [&](double x, double y) { return image.pixelColor(int(x * size / 32), int(y * size / 32)); };
@@ -534,7 +536,7 @@ void TestForm1::stopIcon()
     QCOMPARE(at(3.8, 3.8).alpha(), 0);                  // and none upper left
 
     TForm1 form(96);
-    const auto *image1 = support::control<QLabel>(form, "Image1");
+    const auto *image1 = kit::control<QLabel>(form, "Image1");
     const QPixmap shown = image1->pixmap();
     QCOMPARE(shown.deviceIndependentSize().toSize(), QSize(32, 32));
     QCOMPARE(image1->alignment(), Qt::AlignLeft | Qt::AlignTop);
@@ -542,4 +544,4 @@ void TestForm1::stopIcon()
 }
 
 QTEST_MAIN(TestForm1)
-#include "tst_form1.moc"
+#include "tst_faultwindow.moc"

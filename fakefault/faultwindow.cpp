@@ -1,9 +1,9 @@
-#include "fakefault/form1.h"
+#include "fakefault/faultwindow.h"
 
 #include "fakefault/icon.h"
 #include "kit/application.h"
-#include "kit/centring.h"
 #include "kit/layout.h"
+#include "kit/window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -27,11 +27,6 @@ constexpr char16_t memo[] = u"Aplikace porušila obecnou ochranu v modulu \n"
                             u"FF:F1 C16H1:2O6F";
 } // namespace
 
-QString TForm1::memoText()
-{
-    return QString::fromUtf16(memo);
-}
-
 TForm1::TForm1(int screenDpi, QWidget *parent)
     : QWidget(parent)
 {
@@ -41,26 +36,27 @@ TForm1::TForm1(int screenDpi, QWidget *parent)
                              .tabOrder = {u"Button1", u"Button2", u"Memo1"}};
     const kit::Control controls[] = {
         {.kind = Kind::Label, .name = u"Label1", .place = {51, 15, 201, 29},
-         .text = u"Program provedl neplatnou operaci a bude ukončen.", .fit = kit::Fit::Wrap, .into = kit::into(Label1)},
-        {.kind = Kind::Image, .name = u"Image1", .place = {12, 13, 36, 34}, .accessibleName = u"Chyba",
-         .into = kit::into(Image1)},
-        {.kind = Kind::Button, .name = u"Button1", .place = {287, 16, 75, 25}, .text = u"&Zavřít",
-         .into = kit::into(Button1)},
-        {.kind = Kind::Button, .name = u"Button2", .place = {287, 64, 75, 25}, .text = u"&Detaily>>",
-         .into = kit::into(Button2)},
+         .text = u"Program provedl neplatnou operaci a bude ukončen.", .fit = kit::Fit::Wrap},
+        {.kind = Kind::Image, .name = u"Image1", .place = {12, 13, 36, 34}, .accessibleName = u"Chyba"},
+        {.kind = Kind::Button, .name = u"Button1", .place = {287, 16, 75, 25}, .text = u"&Zavřít"},
+        {.kind = Kind::Button, .name = u"Button2", .place = {287, 64, 75, 25}, .text = u"&Detaily>>"},
         // Below the client area until the window is enlarged; black on the button face.
         {.kind = Kind::Memo, .name = u"Memo1", .place = {6, 104, 355, 95}, .text = memo, .font = {u"Courier", 11},
-         .foreground = qRgb(0, 0, 0), .background = qRgb(192, 192, 192), .accessibleName = u"Podrobnosti",
-         .into = kit::into(Memo1)},
+         .foreground = qRgb(0, 0, 0), .background = qRgb(192, 192, 192), .accessibleName = u"Podrobnosti"},
         {.kind = Kind::Label, .name = u"Label2", .place = {51, 53, 222, 33},
-         .text = u"Pokud potíže přetrvají, obraťte se na prodejce tohoto programu.", .fit = kit::Fit::Wrap,
-         .into = kit::into(Label2)},
+         .text = u"Pokud potíže přetrvají, obraťte se na prodejce tohoto programu.", .fit = kit::Fit::Wrap},
     };
     kit::buildWindow(*this, window, controls);
-    setWindowIcon(stopIcon());
+    Label1 = kit::control<QLabel>(*this, u"Label1");
+    Image1 = kit::control<QLabel>(*this, u"Image1");
+    Button1 = kit::control<QPushButton>(*this, u"Button1");
+    Button2 = kit::control<QPushButton>(*this, u"Button2");
+    Memo1 = kit::control<QPlainTextEdit>(*this, u"Memo1");
+    Label2 = kit::control<QLabel>(*this, u"Label2");
+    setWindowIcon(programIcon());
 
     // The stop sign at its design size of 32 pixels, drawn sharp for a dense screen.
-    QPixmap icon = QPixmap::fromImage(stopIconImage(qRound(32 * qApp->devicePixelRatio())));
+    QPixmap icon = QPixmap::fromImage(programIconImage(qRound(32 * qApp->devicePixelRatio())));
     icon.setDevicePixelRatio(qApp->devicePixelRatio());
     Image1->setPixmap(icon);
     Image1->setAccessibleDescription(QStringLiteral("Červený kruh s bílým křížkem"));
@@ -89,8 +85,8 @@ void TForm1::Button1Click()
 {
     // Two draws per click, the horizontal one first; the ranges keep the button wholly
     // inside the current client area, enlarged or not.
-    const int left = Jump.JumpRandom(width() - Button1->width());
-    const int top = Jump.JumpRandom(height() - Button1->height());
+    const int left = m_jump.JumpRandom(width() - Button1->width());
+    const int top = m_jump.JumpRandom(height() - Button1->height());
     Button1->move(left, top);
 }
 
@@ -103,11 +99,11 @@ void TForm1::Button2Click()
 
 void TForm1::FormClose(QCloseEvent *event)
 {
-    switch (closing) {
+    switch (m_closing) {
     case Closing::No:
-        closing = Closing::MessageOpen;
+        m_closing = Closing::MessageOpen;
         kit::showMessage(QStringLiteral("This perfect shock was be created by Bobo!"));
-        closing = Closing::Done;
+        m_closing = Closing::Done;
         event->accept();
         break;
     case Closing::MessageOpen:
@@ -130,7 +126,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     // While the closing message is open the widget layer answers a further close request
     // of the window system as accepted without asking this window, and the native window
     // would be torn down under the message. Hold such requests back here.
-    if (event->type() == QEvent::Close && closing == Closing::MessageOpen && watched == windowHandle()) {
+    if (event->type() == QEvent::Close && m_closing == Closing::MessageOpen && watched == windowHandle()) {
         event->ignore();
         return true;
     }

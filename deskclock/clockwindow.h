@@ -31,10 +31,10 @@ struct ClockEnvironment
 {
     kit::Clock *clock = nullptr;
     DiskQuery diskQuery = queryVolume;
-    QString driveRoot;                       // the directory standing for drive C:
-    std::function<QLocale()> regionalLocale; // empty: the user's system locale
-    TimerFactory timerFactory;               // empty: timers are always available
-    int screenDpi = 0;                       // 0: the logical dots per inch of the screen
+    QString driveRoot = {};                       // the directory standing for drive C:
+    std::function<QLocale()> regionalLocale = {}; // empty: the user's system locale
+    TimerFactory timerFactory = {};               // empty: timers are always available
+    int screenDpi = 0;                            // 0: the logical dots per inch of the screen
 };
 
 // The failure text when the one-second timer cannot be had.
@@ -65,10 +65,10 @@ private:
     QLocale currentLocale() const;
 
     // The scheduler outlives the timer it serves.
-    ClockEnvironment environment;
-    std::unique_ptr<kit::Scheduler> scheduler;
-    RegionalSettings regional;
-    int timeFontPixels = 0; // the time's character height, scaled for the screen
+    ClockEnvironment m_environment;
+    std::unique_ptr<kit::Scheduler> m_scheduler;
+    RegionalSettings m_regional;
+    int m_timeFontPixels = 0; // the time's character height, scaled for the screen
 
     TimeLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fakefault/jumprandom.h"
+#include "fakefault/jumpgenerator.h"
 
 #include <QSize>
 #include <QWidget>
@@ -19,11 +19,9 @@ class TForm1 : public QWidget
     Q_OBJECT
 
 public:
-    // screenDpi: logical dots per inch of the screen the window opens on; the layout is
-    // drawn for 96 and scaled by the window font's text height elsewhere.
-    explicit TForm1(int screenDpi, QWidget *parent = nullptr);
-
-    static QString memoText();
+    // screenDpi: logical dots per inch the layout is scaled for (drawn for 96, scaled by the
+    // window font's text height elsewhere); 0: those of the screen the window opens on.
+    explicit TForm1(int screenDpi = 0, QWidget *parent = nullptr);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -42,10 +40,10 @@ private:
     QPlainTextEdit *Memo1;
     QLabel *Label2;
 
-    JumpGenerator Jump;
+    JumpGenerator m_jump;
 
     enum class Closing { No, MessageOpen, Done };
-    Closing closing = Closing::No;
+    Closing m_closing = Closing::No;
 };
 
 } // namespace fakefault

@@ -1,4 +1,4 @@
-#include "fakefault/jumprandom.h"
+#include "fakefault/jumpgenerator.h"
 
 #include <QTest>
 
@@ -95,4 +95,4 @@ void TestJumpRandom::staysInRange()
 }
 
 QTEST_GUILESS_MAIN(TestJumpRandom)
-#include "tst_jumprandom.moc"
+#include "tst_jumpgenerator.moc"

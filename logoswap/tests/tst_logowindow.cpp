@@ -1,11 +1,11 @@
-#include "logoswap/form1.h"
+#include "logoswap/logowindow.h"
 #include "logoswap/icon.h"
 #include "logoswap/pictures.h"
 
 #include "kit/application.h"
 #include "kit/look.h"
 #include "kit/units.h"
-#include "tests/support/controls.h"
+#include "kit/layout.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/messages.h"
 #include "tests/support/textfit.h"
@@ -85,7 +85,7 @@ private:
     template<typename T>
     T *control(const char *name) const
     {
-        return support::control<T>(*m_form, name);
+        return kit::control<T>(*m_form, name);
     }
     void click(const char *button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
 
@@ -188,12 +188,12 @@ void TestForm1::labelsFitTheirBoxes()
     QFETCH(QRect, box);
     QFETCH(bool, sizedToText);
 
-    const QLabel *label = support::control<QLabel>(*m_form, name);
+    const QLabel *label = kit::control<QLabel>(*m_form, name);
     QCOMPARE(label->font().family(), u"Liberation Sans"_qs);
     QCOMPARE(label->font().pixelSize(), 11);
     if (sizedToText) {
         QCOMPARE(label->pos(), box.topLeft());
-        QVERIFY(label->geometry().right() < support::control<QGroupBox>(*m_form, "GroupBox1")->width() - 2);
+        QVERIFY(label->geometry().right() < kit::control<QGroupBox>(*m_form, "GroupBox1")->width() - 2);
     } else {
         QCOMPARE(label->geometry(), box);
     }
@@ -223,8 +223,8 @@ void TestForm1::layoutScalesOnlyAwayFrom96Dpi()
     QFETCH(QRect, image2);
     const TForm1 form(drive(), dpi);
     QCOMPARE(form.size(), client);
-    QCOMPARE(support::control<QPushButton>(form, "Button3")->geometry(), button3);
-    QCOMPARE(support::control<QLabel>(form, "Image2")->geometry(), image2);
+    QCOMPARE(kit::control<QPushButton>(form, "Button3")->geometry(), button3);
+    QCOMPARE(kit::control<QLabel>(form, "Image2")->geometry(), image2);
 }
 
 void TestForm1::radioButtonsSwitchPreviews()
@@ -361,7 +361,7 @@ void TestForm1::changeFailureShowsErrorOnly()
     }
     TForm1 form(driveDir);
     form.show();
-    QPushButton *change = support::control<QPushButton>(form, "Button1");
+    QPushButton *change = kit::control<QPushButton>(form, "Button1");
 
     if (fixture == Before::DiskFull) {
         // The writes come back short, as on a full disk.
@@ -473,7 +473,7 @@ void TestForm1::accessKeys()
     QFETCH(QString, focus);
     QFETCH(Effect, effect);
     writeLogo(QByteArray(10, 'x'));
-    QWidget *focused = support::control<QWidget>(*m_form, focus);
+    QWidget *focused = kit::control<QWidget>(*m_form, focus);
     focused->setFocus();
     QCOMPARE(QApplication::focusWidget(), focused);
 
@@ -520,4 +520,4 @@ void TestForm1::iconDrawsAtAnySize()
 }
 
 QTEST_MAIN(TestForm1)
-#include "tst_form1.moc"
+#include "tst_logowindow.moc"

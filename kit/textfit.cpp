@@ -1,0 +1,120 @@
+#include "kit/textfit.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+
+#include <algorithm>
+#include <limits>
+
+namespace kit {
+
+namespace {
+
+// Sizes a label to what it needs to show its whole text, keeping its top left corner (a
+// word-wrapping label keeps its width and takes the height of its lines). Where the text
+// would pass `right`, the font is narrowed a little instead of the text being cut off.
+void fitToText(QLabel *label, int right = std::numeric_limits<int>::max())
+{
+    if (label->wordWrap()) {
+        label->resize(label->width(), label->heightForWidth(label->width()));
+        return;
+    }
+    constexpr int minimumStretch = 85; // narrower than this reads as a different face
+    const qint64 room = qint64(right) - label->x();
+    const int natural = label->sizeHint().width();
+    if (natural > room && natural > 0) {
+        // Start from the proportional stretch, then step while glyph rounding still
+        // overflows: every stretch tried loads a font of its own, which costs start-up.
+        QFont font = label->font();
+        int stretch = std::max<int>(minimumStretch, int(room * 100 / natural));
+        for (;;) {
+            font.setStretch(stretch);
+            label->setFont(font);
+            if (stretch <= minimumStretch || label->sizeHint().width() <= room)
+                break;
+            --stretch;
+        }
+    }
+    label->resize(label->sizeHint());
+}
+
+// Where a label's text must end: inside a group box's 2-pixel frame with a gap, else the
+// parent's edge.
+int innerRight(const QWidget *parent)
+{
+    return parent->width() - (qobject_cast<const QGroupBox *>(parent) ? 3 : 0);
+}
+
+} // namespace
+
+void fitText(QWidget *widget, Fit how, const std::vector<QWidget *> &siblings)
+{
+    auto *label = qobject_cast<QLabel *>(widget);
+    switch (how) {
+    case Fit::None:
+        break;
+    case Fit::Wrap:
+        label->setWordWrap(true);
+        break;
+    case Fit::WrapHeight:
+        label->setWordWrap(true);
+        fitToText(label);
+        break;
+    case Fit::ToText:
+        fitToText(label, innerRight(label->parentWidget()));
+        break;
+    case Fit::GrowToText: {
+        const int wanted = widget->sizeHint().width();
+        if (wanted <= widget->width())
+            break;
+        int room = widget->parentWidget()->width() - widget->x();
+        for (const QWidget *other : siblings) {
+            const bool besideIt = other->x() > widget->x() && other->parentWidget() == widget->parentWidget()
+                && other->y() < widget->geometry().bottom() && other->geometry().bottom() > widget->y();
+            if (besideIt)
+                room = std::min(room, other->x() - widget->x() - 1);
+        }
+        widget->resize(std::min(wanted, room), widget->height());
+        break;
+    }
+    }
+}
+
+void keepAccentsInside(QWidget *widget)
+{
+    auto *label = qobject_cast<QLabel *>(widget);
+    if (!label || label->wordWrap() || label->textFormat() != Qt::PlainText || !(label->alignment() & Qt::AlignTop))
+        return;
+    const QFontMetrics metrics(label->font());
+    const int overshoot = -(metrics.ascent() + metrics.tightBoundingRect(label->text()).top());
+    if (overshoot > 0 && metrics.height() + overshoot <= label->height())
+        label->setContentsMargins(0, overshoot, 0, 0);
+}
+
+QSize autoSizeOf(const QLabel *label)
+{
+    const QFontMetrics metrics(label->font());
+    return {metrics.horizontalAdvance(label->text()), metrics.height()};
+}
+
+void autoSize(QLabel *label)
+{
+    label->resize(autoSizeOf(label));
+}
+
+QFont largestFittingFont(QFont font, const QStringList &texts, int room, int smallestPixels)
+{
+    const auto widest = [&texts](const QFont &candidate) {
+        const QFontMetrics metrics(candidate);
+        int widestText = 0;
+        for (const QString &text : texts)
+            widestText = std::max(widestText, metrics.horizontalAdvance(text));
+        return widestText;
+    };
+    while (widest(font) > room && font.pixelSize() > smallestPixels)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
+} // namespace kit

@@ -1,0 +1,208 @@
+#include "kit/window.h"
+
+#include "kit/windowsystem.h"
+
+#include <QEvent>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace kit {
+
+namespace {
+
+QString str(const char16_t *text)
+{
+    return text ? QString::fromUtf16(text) : QString();
+}
+
+// The one watcher of a window's show and frame events. At every show it gives the native
+// window, which exists by then but is not yet mapped, what the frame and the task bar need.
+// A window to be centred is centred by its outer size, title bar and frame included. Some
+// window systems (X11 window managers) add the frame only after the window is mapped and
+// report it a moment later: the window is then centred once more, unless the user or the
+// window system has moved it meanwhile or the program has resized it; after that it is not
+// centred again until it is asked to be.
+class WindowWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    WindowWatch(QWidget &window, const Window &windowLayout)
+        : QObject(&window)
+        , m_window(window)
+        , m_withoutSystemMenu(windowLayout.titleBar == TitleBar::CloseOnly)
+        , m_taskbarButton(windowLayout.taskbarButton)
+    {
+        window.installEventFilter(this);
+    }
+
+    bool centrePending = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            shown();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate:
+            if (m_settling)
+                settle();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void shown()
+    {
+        QWindow *handle = m_window.windowHandle();
+        // QWidget gives every window with a close box the full system menu, and with it the
+        // icon in the title bar; the native window is told to do without.
+        if (m_withoutSystemMenu && handle)
+            handle->setFlags(handle->flags() & ~Qt::WindowSystemMenuHint);
+        if (!m_taskbarButton)
+            keepOffTaskbar(&m_window);
+        if (m_window.windowTitle().isEmpty())
+            showEmptyTitle(&m_window);
+        if (centrePending) {
+            centrePending = false;
+            centre();
+        }
+    }
+
+    void centre()
+    {
+        const QScreen *screen = m_window.screen();
+        if (!screen)
+            return;
+        m_outerSize = outerGeometry(&m_window).size();
+        m_clientSize = m_window.size();
+        m_position = centredPosition(screen->geometry(), m_outerSize);
+        m_settling = true;
+        // A window already there is not moved again: a move before the window is mapped can
+        // make a window manager forget where the window was created (weston's for Xwayland).
+        if (outerGeometry(&m_window).topLeft() == m_position)
+            return;
+        // A shown window through the native window, which places the frame by what the window
+        // system says; one not yet mapped through the widget, whose geometry Qt gives the
+        // native window when it maps it.
+        QWindow *handle = m_window.windowHandle();
+        if (handle && handle->isVisible())
+            handle->setFramePosition(m_position);
+        else
+            m_window.move(m_position);
+    }
+
+    void settle()
+    {
+        const QRect outer = outerGeometry(&m_window);
+        // Moved away from where it was put (by its frame's corner or its client's, as the
+        // window system placed it): it stays where it is now.
+        const bool moved = outer.topLeft() != m_position && m_window.geometry().topLeft() != m_position;
+        const bool frameArrived = outer.size() != m_outerSize && outer.contains(m_window.geometry());
+        // Resized by its program (a window that grows): where no frame has been reported by
+        // then, none is coming that the centring waits for, and a later size must not bring
+        // the window back to the middle.
+        const bool resized = m_window.size() != m_clientSize;
+        if (!moved && !frameArrived && !resized)
+            return;
+        if (!moved && !resized)
+            centre();
+        m_settling = false;
+    }
+
+    QWidget &m_window;
+    bool m_withoutSystemMenu;
+    bool m_taskbarButton;
+    bool m_settling = false;
+    QSize m_outerSize;
+    QSize m_clientSize;
+    QPoint m_position;
+};
+
+Qt::WindowFlags frameFlags(const Window &windowLayout)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    switch (windowLayout.titleBar) {
+    case TitleBar::MinimizeAndClose:
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+        break;
+    case TitleBar::CloseOnly:
+        // On Windows only a dialog-type window gets the close box without the icon in the
+        // title bar; elsewhere a dialog-type window without an owner may be left off the task
+        // bar, so there the window stays a plain top-level one.
+#ifdef Q_OS_WIN
+        flags = (flags & ~Qt::Window) | Qt::Dialog;
+#endif
+        flags |= Qt::WindowCloseButtonHint;
+        break;
+    case TitleBar::Bare:
+        break;
+    }
+    if (windowLayout.dialogFrame)
+        flags |= Qt::MSWindowsFixedSizeDialogHint;
+#ifdef Q_OS_WIN
+    // A tool window has no task-bar button there and stays an independent window; elsewhere
+    // the window state keeps it off (see WindowWatch).
+    if (!windowLayout.taskbarButton)
+        flags |= Qt::Tool;
+#endif
+    return flags;
+}
+
+} // namespace
+
+void prepareWindow(QWidget &window, const Window &windowLayout)
+{
+    window.setObjectName(str(windowLayout.name));
+    window.setWindowFlags(frameFlags(windowLayout));
+    window.setWindowTitle(str(windowLayout.title));
+    auto *watch = new WindowWatch(window, windowLayout);
+    if (windowLayout.position)
+        window.move(*windowLayout.position);
+    else
+        watch->centrePending = true;
+}
+
+void centreWhenShown(QWidget &window)
+{
+    if (auto *watch = window.findChild<WindowWatch *>(QString(), Qt::FindDirectChildrenOnly))
+        watch->centrePending = true;
+    createAtCentre(window);
+}
+
+void createAtCentre(QWidget &window)
+{
+    if (window.testAttribute(Qt::WA_WState_Created))
+        return;
+    if (const QScreen *screen = window.screen())
+        window.move(centredPosition(screen->geometry(), window.size()));
+}
+
+QPoint centredPosition(const QRect &screen, const QSize &outer)
+{
+    return screen.topLeft()
+        + QPoint(std::max(0, (screen.width() - outer.width()) / 2),
+                 std::max(0, (screen.height() - outer.height()) / 2));
+}
+
+QRect outerGeometry(const QWidget *window)
+{
+    if (const QWindow *handle = window->windowHandle())
+        return handle->frameGeometry();
+    return window->frameGeometry();
+}
+
+} // namespace kit
+
+#include "window.moc"

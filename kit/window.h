@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QRgb>
+
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace kit {
+
+// The unit a window's layout table is written in.
+enum class Unit {
+    Pixels96, // pixels on a 96 dpi screen, scaled on others by the window scaling rule
+    Twips,    // 1/1440 inch
+};
+
+enum class TitleBar {
+    MinimizeAndClose, // system menu, minimise and close; no maximise
+    CloseOnly,        // the close box alone, no system menu
+    Bare,             // a title and nothing else
+};
+
+// What a window is as a whole. Every window has a fixed frame: it keeps the size its layout
+// gives it. It opens at `position` (the outer corner) or, without one, centred on the screen
+// when it is first shown.
+struct Window
+{
+    const char16_t *name = u"";
+    const char16_t *title = u"";
+    Unit unit = Unit::Pixels96;
+    int screenDpi = 0;  // Pixels96: logical dots per inch; 0: those of the screen it opens on
+    QSize client;       // in the window's unit
+    QRgb background = 0;
+    TitleBar titleBar = TitleBar::MinimizeAndClose;
+    bool dialogFrame = false;   // the thin frame of a dialog box where the system has one
+    bool taskbarButton = true;
+    std::optional<QPoint> position = {};
+    std::vector<const char16_t *> tabOrder = {}; // the first one has the focus
+};
+
+// Names the window and gives it its frame, title and placement, without its controls. At
+// every show a window without a task-bar button is kept off the task bar and an empty title
+// reads empty in the window system.
+void prepareWindow(QWidget &window, const Window &windowLayout);
+
+// Centres a window prepared by prepareWindow on its screen the next time it is shown, and
+// only then.
+void centreWhenShown(QWidget &window);
+
+// Some window managers place a window where it was created and read no move made before it
+// is mapped (weston's for Xwayland), so a centred window is created at the centre already. Its
+// frame is not known before it is shown: the client's size stands for it until then, and the
+// centring when shown and when the frame arrives corrects it where the window manager allows.
+// Does nothing to a window that exists in the window system already.
+void createAtCentre(QWidget &window);
+
+// Where a window of the given outer size stands when centred on a screen: half the free
+// width and height in whole pixels, never past the screen's top left corner.
+QPoint centredPosition(const QRect &screen, const QSize &outer);
+
+// The outer geometry, title bar and frame included, as the window system has it now; the
+// widget's own copy of the frame can lag behind (or be wrong) just after the window is mapped.
+QRect outerGeometry(const QWidget *window);
+
+} // namespace kit
