@@ -1,6 +1,17 @@
-# What the desktop tests share: reporting, waiting, starting a program, finding its window
-# and measuring its frame. Sourced by the tests; they set build, work, pids, screen_w and
-# screen_h, and define framed ID and outer ID for their window manager.
+# What the desktop tests share: a private work folder with everything started in it ended on
+# exit, reporting, waiting, starting a program, finding its window and measuring its frame.
+# Sourced by the tests; they set build, screen_w and screen_h, add what they start to pids,
+# and define framed ID and outer ID for their window manager.
+
+work=$(mktemp -d)
+chmod 700 "$work"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
