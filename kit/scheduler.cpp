@@ -87,7 +87,7 @@ void Scheduler::rearm()
 
 void Scheduler::catchUp()
 {
-    if (!m_delivering)
+    if (!m_delivering && nextDue(m_clock.elapsedMs()))
         deliverDueTicks(-1);
 }
 
