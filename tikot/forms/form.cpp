@@ -257,7 +257,7 @@ void showText(QWidget *widget, const QString &text)
 
 QString Form::text(QStringView name) const
 {
-    const QWidget *widget = control(name);
+    QWidget *widget = control(name);
     const auto pending = m_pendingTexts.constFind(widget);
     return pending != m_pendingTexts.cend() ? *pending : shownText(widget);
 }
@@ -274,7 +274,7 @@ void Form::setText(QStringView name, const QString &text)
 void Form::showPendingChanges()
 {
     for (auto it = m_pendingTexts.cbegin(); it != m_pendingTexts.cend(); ++it)
-        showText(const_cast<QWidget *>(it.key()), it.value());
+        showText(it.key(), it.value());
     m_pendingTexts.clear();
     for (const QString &name : std::as_const(m_pendingMoves))
         control(name)->move(control(name)->x(), kit::twipsToPixels(m_tops.value(name)));

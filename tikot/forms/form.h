@@ -128,7 +128,7 @@ private:
     // What timer ticks change is shown once their run of deliveries ends: after a long
     // pause thousands of ticks rewrite the same labels and title, and only the last of
     // each is worth drawing.
-    QHash<const QWidget *, QString> m_pendingTexts;
+    QHash<QWidget *, QString> m_pendingTexts;
     QSet<QString> m_pendingMoves;
     std::optional<QString> m_pendingTitle;
     QHash<QString, QAction *> m_menuItems;
