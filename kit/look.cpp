@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 
 namespace kit {
 
@@ -24,6 +27,48 @@ constexpr Substitute substitutes[] = {
     {"MS Serif", "Liberation Serif", "DejaVu Serif"},
     {"Courier", "Liberation Mono", "DejaVu Sans Mono"},
     {"Verdana", "DejaVu Sans", "Liberation Sans"},
+};
+
+// Qt's "Windows" style keeps a pixel free around every button that may become the default
+// one and draws the default frame there, outside the bevel. On the classic desktop a push
+// button's bevel fills its box, and the default button's black frame is the outermost pixel
+// of that box, with the bevel inside it.
+class ClassicStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_ButtonDefaultIndicator)
+            return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_FrameDefaultButton) {
+            // One black pixel all round the box (Qt's own frame misses the right and bottom
+            // edges when there is no room kept around the button).
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing, false);
+            painter->setPen(QPen(option->palette.shadow().color(), 0));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+            return;
+        }
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        if (element == PE_PanelButtonCommand && button && (button->features & QStyleOptionButton::DefaultButton)) {
+            // The black frame is drawn first (PE_FrameDefaultButton); the bevel goes inside it.
+            QStyleOptionButton inside = *button;
+            inside.rect = button->rect.adjusted(1, 1, -1, -1);
+            QProxyStyle::drawPrimitive(element, &inside, painter, widget);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
 };
 } // namespace
 
@@ -57,7 +102,7 @@ void applyClassicLook(QApplication &app)
     }
 
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Windows")))
-        app.setStyle(style);
+        app.setStyle(new ClassicStyle(style));
 
     const QColor face(192, 192, 192);
     const QColor shadow(128, 128, 128);

@@ -53,6 +53,9 @@ private slots:
     void layoutFontsMapToSubstitutes();
     void layoutFaceItselfWhereInstalled();
     void drawnIconPaintsOnlyWhatIsAskedFor();
+
+    void pushButtonFillsItsBox_data();
+    void pushButtonFillsItsBox();
 };
 
 void TestKit::ticksKeepPaceWithoutDrift()
@@ -441,6 +444,45 @@ void TestKit::drawnIconPaintsOnlyWhatIsAskedFor()
     QCOMPARE(large.pixelColor(127, 250), QColor(Qt::red));
     QCOMPARE(large.pixelColor(128, 5).alpha(), 0);
     QCOMPARE(drawn, (QList<int>{32, 256}));
+}
+
+void TestKit::pushButtonFillsItsBox_data()
+{
+    // Pixels of a 75 x 25 button, given as (x, y) and the colour there: the outermost ring
+    // of the box and the ring inside it.
+    QTest::addColumn<bool>("isDefault");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QList<QRgb>>("colours");
+    const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0), dark = qRgb(128, 128, 128);
+    QTest::newRow("plain: the raised bevel on the box's edge")
+        << false << QList<QPoint>{{0, 0}, {0, 12}, {37, 0}, {74, 12}, {37, 24}, {74, 24}, {73, 12}, {37, 23}}
+        << QList<QRgb>{white, white, white, black, black, black, dark, dark};
+    QTest::newRow("default: a black frame on the edge, the bevel inside")
+        << true << QList<QPoint>{{0, 0}, {0, 12}, {37, 0}, {74, 12}, {37, 24}, {74, 24}, {1, 12}, {37, 1}, {73, 12}, {37, 23}, {72, 12}}
+        << QList<QRgb>{black, black, black, black, black, black, white, white, black, black, dark};
+}
+
+void TestKit::pushButtonFillsItsBox()
+{
+    QFETCH(bool, isDefault);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QList<QRgb>, colours);
+    kit::applyClassicLook(*qApp);
+    QWidget window;
+    window.resize(100, 50);
+    // Auto-default, as the windows' buttons are: the style keeps room for a default frame
+    // around every such button.
+    auto *button = new QPushButton(QStringLiteral("&Změnit"), &window);
+    button->setAutoDefault(true);
+    button->setDefault(isDefault);
+    button->setGeometry(10, 10, 75, 25);
+    const QImage image = button->grab().toImage();
+    QCOMPARE(image.size(), QSize(75, 25));
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const QPoint p = points.at(i);
+        QVERIFY2(image.pixel(p) == colours.at(i),
+                 qPrintable(QStringLiteral("(%1, %2) is %3").arg(p.x()).arg(p.y()).arg(QColor(image.pixel(p)).name())));
+    }
 }
 
 int main(int argc, char *argv[])
