@@ -42,7 +42,7 @@ TForm1::TForm1(int screenDpi, QWidget *parent)
         {.kind = Kind::Button, .name = u"Button2", .place = {287, 64, 75, 25}, .text = u"&Detaily>>"},
         // Below the client area until the window is enlarged; black on the button face.
         {.kind = Kind::Memo, .name = u"Memo1", .place = {6, 104, 355, 95}, .text = memo, .font = {u"Courier", 11},
-         .foreground = qRgb(0, 0, 0), .background = qRgb(192, 192, 192), .accessibleName = u"Podrobnosti"},
+         .foreground = qRgb(0, 0, 0), .background = kit::buttonFace, .accessibleName = u"Podrobnosti"},
         {.kind = Kind::Label, .name = u"Label2", .place = {51, 53, 222, 33},
          .text = u"Pokud potíže přetrvají, obraťte se na prodejce tohoto programu.", .fit = kit::Fit::Wrap},
     };

@@ -75,7 +75,14 @@ void applyColours(QWidget *widget, QRgb foreground, QRgb background)
         for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
             palette.setColor(role, QColor::fromRgb(foreground));
     }
-    if (background != 0) {
+    if (background == buttonFace) {
+        // By role, not by value: it follows the scheme when the scheme changes.
+        if (auto *memo = qobject_cast<QPlainTextEdit *>(widget))
+            memo->viewport()->setBackgroundRole(QPalette::Button);
+        else
+            widget->setBackgroundRole(QPalette::Button);
+        widget->setAutoFillBackground(true);
+    } else if (background != 0) {
         // A text box is filled with its base colour; everything else with its window colour.
         if (qobject_cast<QPlainTextEdit *>(widget)) {
             palette.setColor(QPalette::Base, QColor::fromRgb(background));

@@ -29,6 +29,10 @@ struct Font
     bool bold = false;
 };
 
+// The colour scheme's button face, for a control whose background follows the scheme like the
+// window's own. Layout colours are otherwise opaque red, green and blue; this one is not.
+inline constexpr QRgb buttonFace = 1;
+
 // One row of a layout table.
 struct Control
 {
@@ -40,7 +44,7 @@ struct Control
     const char16_t *text = nullptr;
     Font font = {};
     QRgb foreground = 0; // 0: the system's text colour
-    QRgb background = 0; // 0: transparent over the parent (labels) or the system's colour
+    QRgb background = 0; // 0: transparent over the parent (labels) or the system's colour; or buttonFace
     Qt::Alignment align = {};
     bool visible = true;
     int lineWidth = 1;

@@ -51,6 +51,7 @@ private slots:
     void layoutAtStart_data();
     void layoutAtStart();
     void windowAtStart();
+    void memoBackgroundFollowsTheButtonFace();
     void memoTextByteForByte();
     void firstThreeClicks_data();
     void firstThreeClicks();
@@ -173,9 +174,26 @@ void TestForm1::windowAtStart()
     QVERIFY(memo->geometry().top() >= form.height());
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(!memo->isReadOnly());
-    QCOMPARE(memo->palette().color(QPalette::Base), QColor(192, 192, 192));
     QCOMPARE(memo->font().family(), QStringLiteral("Liberation Mono"));
     QCOMPARE(memo->font().pixelSize(), 11);
+}
+
+void TestForm1::memoBackgroundFollowsTheButtonFace()
+{
+    // The classic scheme's face, then another scheme's: the memo is filled with whichever
+    // the desktop has, not a grey of its own.
+    const QPalette classic = QApplication::palette();
+    for (const QColor face : {QColor(192, 192, 192), QColor(212, 208, 200)}) {
+        QPalette scheme = classic;
+        scheme.setColor(QPalette::Button, face);
+        QApplication::setPalette(scheme);
+        TForm1 form(96);
+        auto *memo = kit::control<QPlainTextEdit>(form, "Memo1");
+        const QImage inside = memo->viewport()->grab().toImage();
+        // Below the six lines of text.
+        QCOMPARE(QColor(inside.pixel(inside.width() / 2, inside.height() - 3)), face);
+    }
+    QApplication::setPalette(classic);
 }
 
 void TestForm1::memoTextByteForByte()
