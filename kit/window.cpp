@@ -34,6 +34,9 @@ public:
         : QObject(&window)
         , m_window(window)
         , m_withoutSystemMenu(windowLayout.titleBar == TitleBar::CloseOnly)
+        , m_functions{.systemMenu = windowLayout.titleBar == TitleBar::MinimizeAndClose,
+                      .minimize = windowLayout.titleBar == TitleBar::MinimizeAndClose,
+                      .close = windowLayout.titleBar != TitleBar::Bare}
         , m_taskbarButton(windowLayout.taskbarButton)
     {
         window.installEventFilter(this);
@@ -70,6 +73,8 @@ private:
         // icon in the title bar; the native window is told to do without.
         if (m_withoutSystemMenu && handle)
             handle->setFlags(handle->flags() & ~Qt::WindowSystemMenuHint);
+        if (m_window.testAttribute(Qt::WA_WState_Created))
+            askForFunctions(&m_window, m_functions);
         if (!m_taskbarButton)
             keepOffTaskbar(&m_window);
         if (m_window.windowTitle().isEmpty())
@@ -123,6 +128,7 @@ private:
 
     QWidget &m_window;
     bool m_withoutSystemMenu;
+    TitleBarFunctions m_functions;
     bool m_taskbarButton;
     bool m_settling = false;
     QSize m_outerSize;

@@ -78,4 +78,34 @@ void keepOffTaskbar(QWidget *window)
 #endif
 }
 
+void askForFunctions(QWidget *window, TitleBarFunctions functions)
+{
+#if !defined(Q_OS_WIN) && QT_CONFIG(xcb)
+    if (xcb_connection_t *connection = x11Connection()) {
+        // The Motif window-manager hints: flags, functions, decorations, input mode, status.
+        // Qt asks for resizing with every title bar and leaves the window menu to the flags.
+        enum : uint32_t { HasFunctions = 1, HasDecorations = 2 };
+        enum : uint32_t { FuncMove = 4, FuncMinimize = 8, FuncClose = 32 };
+        enum : uint32_t { DecorBorder = 2, DecorTitle = 8, DecorMenu = 16, DecorMinimize = 32 };
+        uint32_t hints[5] = {HasFunctions | HasDecorations, FuncMove, DecorBorder | DecorTitle, 0, 0};
+        if (functions.systemMenu)
+            hints[2] |= DecorMenu;
+        if (functions.minimize) {
+            hints[1] |= FuncMinimize;
+            hints[2] |= DecorMinimize;
+        }
+        if (functions.close)
+            hints[1] |= FuncClose;
+        const xcb_atom_t motif = atom(connection, "_MOTIF_WM_HINTS");
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), motif,
+                            motif, 32, 5, hints);
+        xcb_flush(connection);
+    }
+#else
+    // Windows: the window's styles say it (see the window's frame flags).
+    Q_UNUSED(window);
+    Q_UNUSED(functions);
+#endif
+}
+
 } // namespace kit

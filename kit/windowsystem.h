@@ -18,4 +18,17 @@ void showEmptyTitle(QWidget *window);
 // time the window is hidden, so call it before every show.
 void keepOffTaskbar(QWidget *window);
 
+// What the title bar offers, as the window manager is asked to allow it: moving always,
+// minimising and closing where the window has those boxes, the window menu where it has a
+// system menu; never resizing or maximising, as no window of these programs changes its size
+// at the user's hand. Window managers differ in how much of it they follow. Call it before
+// every show, after any change of the window's flags.
+struct TitleBarFunctions
+{
+    bool systemMenu = false;
+    bool minimize = false;
+    bool close = false;
+};
+void askForFunctions(QWidget *window, TitleBarFunctions functions);
+
 } // namespace kit
