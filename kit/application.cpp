@@ -1,8 +1,11 @@
 #include "kit/application.h"
 
+#include "kit/window.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace kit {
 
@@ -19,6 +22,18 @@ MessagePresenter &presenterStorage()
     return presenter;
 }
 
+// The screen of the window the user works with: the active one, else any shown one.
+QScreen *programScreen()
+{
+    if (const QWidget *active = QApplication::activeWindow())
+        return active->screen();
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            return window->screen();
+    }
+    return nullptr;
+}
+
 void runBox(MessageKind kind, const QString &caption, const QString &text)
 {
     if (const MessagePresenter &presenter = presenterStorage()) {
@@ -33,6 +48,11 @@ void runBox(MessageKind kind, const QString &caption, const QString &text)
     box.setEscapeButton(ok);
     // A plain text, never rich text: the messages carry file paths and user-visible words.
     box.setTextFormat(Qt::PlainText);
+    // Centred by its outer frame on the screen the program's window is on, as the windows
+    // are; the toolkit's own placement guesses the frame and lands too high.
+    if (QScreen *screen = programScreen())
+        box.setScreen(screen);
+    centreWhenShown(box);
     box.exec();
 }
 } // namespace

@@ -30,15 +30,20 @@ class WindowWatch : public QObject
     Q_OBJECT
 
 public:
-    WindowWatch(QWidget &window, const Window &windowLayout)
+    // A window of a layout; without one, a window whose frame stays as the toolkit made it
+    // (a message box), which is only centred.
+    WindowWatch(QWidget &window, const Window *windowLayout)
         : QObject(&window)
         , m_window(window)
-        , m_withoutSystemMenu(windowLayout.titleBar == TitleBar::CloseOnly)
-        , m_functions{.systemMenu = windowLayout.titleBar == TitleBar::MinimizeAndClose,
-                      .minimize = windowLayout.titleBar == TitleBar::MinimizeAndClose,
-                      .close = windowLayout.titleBar != TitleBar::Bare}
-        , m_taskbarButton(windowLayout.taskbarButton)
+        , m_withoutSystemMenu(windowLayout && windowLayout->titleBar == TitleBar::CloseOnly)
+        , m_taskbarButton(!windowLayout || windowLayout->taskbarButton)
     {
+        if (windowLayout) {
+            const TitleBar titleBar = windowLayout->titleBar;
+            m_functions = TitleBarFunctions{.systemMenu = titleBar == TitleBar::MinimizeAndClose,
+                                            .minimize = titleBar == TitleBar::MinimizeAndClose,
+                                            .close = titleBar != TitleBar::Bare};
+        }
         window.installEventFilter(this);
     }
 
@@ -73,11 +78,11 @@ private:
         // icon in the title bar; the native window is told to do without.
         if (m_withoutSystemMenu && handle)
             handle->setFlags(handle->flags() & ~Qt::WindowSystemMenuHint);
-        if (m_window.testAttribute(Qt::WA_WState_Created))
-            askForFunctions(&m_window, m_functions);
+        if (m_functions && m_window.testAttribute(Qt::WA_WState_Created))
+            askForFunctions(&m_window, *m_functions);
         if (!m_taskbarButton)
             keepOffTaskbar(&m_window);
-        if (m_window.windowTitle().isEmpty())
+        if (m_functions && m_window.windowTitle().isEmpty())
             showEmptyTitle(&m_window);
         if (centrePending) {
             centrePending = false;
@@ -128,8 +133,8 @@ private:
 
     QWidget &m_window;
     bool m_withoutSystemMenu;
-    TitleBarFunctions m_functions;
     bool m_taskbarButton;
+    std::optional<TitleBarFunctions> m_functions;
     bool m_settling = false;
     QSize m_outerSize;
     QSize m_clientSize;
@@ -173,7 +178,7 @@ void prepareWindow(QWidget &window, const Window &windowLayout)
     window.setObjectName(str(windowLayout.name));
     window.setWindowFlags(frameFlags(windowLayout));
     window.setWindowTitle(str(windowLayout.title));
-    auto *watch = new WindowWatch(window, windowLayout);
+    auto *watch = new WindowWatch(window, &windowLayout);
     if (windowLayout.position)
         window.move(*windowLayout.position);
     else
@@ -182,8 +187,10 @@ void prepareWindow(QWidget &window, const Window &windowLayout)
 
 void centreWhenShown(QWidget &window)
 {
-    if (auto *watch = window.findChild<WindowWatch *>(QString(), Qt::FindDirectChildrenOnly))
-        watch->centrePending = true;
+    auto *watch = window.findChild<WindowWatch *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!watch)
+        watch = new WindowWatch(window, nullptr);
+    watch->centrePending = true;
     createAtCentre(window);
 }
 

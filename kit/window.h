@@ -47,8 +47,9 @@ struct Window
 // reads empty in the window system.
 void prepareWindow(QWidget &window, const Window &windowLayout);
 
-// Centres a window prepared by prepareWindow on its screen the next time it is shown, and
-// only then.
+// Centres a window on its screen by its outer frame the next time it is shown, and only
+// then: a window prepared by prepareWindow, or one no layout describes (a message box),
+// whose frame stays as the toolkit made it.
 void centreWhenShown(QWidget &window);
 
 // Some window managers place a window where it was created and read no move made before it
