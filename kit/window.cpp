@@ -3,6 +3,7 @@
 #include "kit/windowsystem.h"
 
 #include <QEvent>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -97,6 +98,10 @@ private:
             return;
         m_outerSize = outerGeometry(&m_window).size();
         m_clientSize = m_window.size();
+        // Shown again, its frame is not reported until the window manager has framed it
+        // anew; the frame it had last time stands for it until then.
+        if (m_outerSize == m_clientSize && !m_lastFrame.isNull())
+            m_outerSize = m_clientSize.grownBy(m_lastFrame);
         m_position = centredPosition(screen->geometry(), m_outerSize);
         m_settling = true;
         // A window already there is not moved again: a move before the window is mapped can
@@ -116,14 +121,24 @@ private:
     void settle()
     {
         const QRect outer = outerGeometry(&m_window);
-        // Moved away from where it was put (by its frame's corner or its client's, as the
-        // window system placed it): it stays where it is now.
-        const bool moved = outer.topLeft() != m_position && m_window.geometry().topLeft() != m_position;
-        const bool frameArrived = outer.size() != m_outerSize && outer.contains(m_window.geometry());
+        const QRect client = m_window.geometry();
         // Resized by its program (a window that grows): where no frame has been reported by
         // then, none is coming that the centring waits for, and a later size must not bring
         // the window back to the middle.
         const bool resized = m_window.size() != m_clientSize;
+        // Until its frame is reported the window is still being placed: the window manager
+        // moves the client into the frame it draws, which is nobody moving the window away.
+        // On a loaded machine that move can come before the report.
+        const bool framed = outer.size() != client.size();
+        if (!framed && !resized)
+            return;
+        if (framed)
+            m_lastFrame = QMargins(client.left() - outer.left(), client.top() - outer.top(),
+                                   outer.right() - client.right(), outer.bottom() - client.bottom());
+        // Moved away from where it was put (by its frame's corner or its client's, as the
+        // window system placed it): it stays where it is now.
+        const bool moved = outer.topLeft() != m_position && client.topLeft() != m_position;
+        const bool frameArrived = framed && outer.size() != m_outerSize && outer.contains(client);
         if (!moved && !frameArrived && !resized)
             return;
         if (!moved && !resized)
@@ -139,6 +154,7 @@ private:
     QSize m_outerSize;
     QSize m_clientSize;
     QPoint m_position;
+    QMargins m_lastFrame;
 };
 
 Qt::WindowFlags frameFlags(const Window &windowLayout)
@@ -209,11 +225,27 @@ QPoint centredPosition(const QRect &screen, const QSize &outer)
                  std::max(0, (screen.height() - outer.height()) / 2));
 }
 
+namespace {
+FrameReport &frameReport()
+{
+    static FrameReport report;
+    return report;
+}
+} // namespace
+
+void setFrameReport(FrameReport report)
+{
+    frameReport() = std::move(report);
+}
+
 QRect outerGeometry(const QWidget *window)
 {
-    if (const QWindow *handle = window->windowHandle())
-        return handle->frameGeometry();
-    return window->frameGeometry();
+    const QWindow *handle = window->windowHandle();
+    if (!handle)
+        return window->frameGeometry();
+    if (const FrameReport &report = frameReport())
+        return handle->geometry().marginsAdded(report(*window, handle->frameMargins()));
+    return handle->frameGeometry();
 }
 
 } // namespace kit

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QRgb>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,5 +68,11 @@ QPoint centredPosition(const QRect &screen, const QSize &outer);
 // The outer geometry, title bar and frame included, as the window system has it now; the
 // widget's own copy of the frame can lag behind (or be wrong) just after the window is mapped.
 QRect outerGeometry(const QWidget *window);
+
+// Tests stand between the window system and the windows' idea of their frames, to make the
+// report of a frame come late as it does on a loaded machine: given a window and the frame
+// the window system reports now, what the windows are told. None: the report itself.
+using FrameReport = std::function<QMargins(const QWidget &window, const QMargins &reported)>;
+void setFrameReport(FrameReport report);
 
 } // namespace kit
