@@ -57,13 +57,18 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::Show:
+            m_activated = false;
             shown();
             break;
         case QEvent::Move:
         case QEvent::Resize:
+            if (m_settling)
+                settle();
+            break;
         case QEvent::WindowActivate:
             if (m_settling)
                 settle();
+            m_activated = true;
             break;
         default:
             break;
@@ -126,6 +131,12 @@ private:
         // then, none is coming that the centring waits for, and a later size must not bring
         // the window back to the middle.
         const bool resized = m_window.size() != m_clientSize;
+        // A message box fits itself to its text as it is shown, after the show that centred
+        // it: centred again by that size. Nothing else resizes it.
+        if (resized && !m_functions) {
+            centre();
+            return;
+        }
         // Until its frame is reported the window is still being placed: the window manager
         // moves the client into the frame it draws, which is nobody moving the window away.
         // On a loaded machine that move can come before the report.
@@ -136,8 +147,10 @@ private:
             m_lastFrame = QMargins(client.left() - outer.left(), client.top() - outer.top(),
                                    outer.right() - client.right(), outer.bottom() - client.bottom());
         // Moved away from where it was put (by its frame's corner or its client's, as the
-        // window system placed it): it stays where it is now.
-        const bool moved = outer.topLeft() != m_position && client.topLeft() != m_position;
+        // window system placed it): it stays where it is now. Only a window that has been
+        // active can have been moved by the user; before that a move is the window manager
+        // framing it, which passes through the client's place inside the frame (0, 0).
+        const bool moved = m_activated && outer.topLeft() != m_position && client.topLeft() != m_position;
         const bool frameArrived = framed && outer.size() != m_outerSize && outer.contains(client);
         if (!moved && !frameArrived && !resized)
             return;
@@ -151,6 +164,7 @@ private:
     bool m_taskbarButton;
     std::optional<TitleBarFunctions> m_functions;
     bool m_settling = false;
+    bool m_activated = false;
     QSize m_outerSize;
     QSize m_clientSize;
     QPoint m_position;
@@ -243,9 +257,15 @@ QRect outerGeometry(const QWidget *window)
     const QWindow *handle = window->windowHandle();
     if (!handle)
         return window->frameGeometry();
+    // Until the native window is shown it takes its size from the widget, which has it
+    // first (a message box sizes itself as it is shown).
+    QRect client = handle->geometry();
+    if (!handle->isVisible())
+        client.setSize(window->size());
+    const QMargins frame = handle->frameMargins();
     if (const FrameReport &report = frameReport())
-        return handle->geometry().marginsAdded(report(*window, handle->frameMargins()));
-    return handle->frameGeometry();
+        return client.marginsAdded(report(*window, frame));
+    return client.marginsAdded(frame);
 }
 
 } // namespace kit

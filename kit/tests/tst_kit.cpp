@@ -369,6 +369,7 @@ void TestKit::messageBoxIsPlainOkBox()
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::Warning;
     bool okIsDefaultAndEscape = false;
+    QRect outer, screen;
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
@@ -376,6 +377,8 @@ void TestKit::messageBoxIsPlainOkBox()
         text = box->text();
         icon = box->icon();
         QCOMPARE(box->buttons().size(), 1);
+        outer = box->windowHandle()->frameGeometry();
+        screen = box->screen()->geometry();
         okIsDefaultAndEscape = box->defaultButton() == box->buttons().first()
                 && box->escapeButton() == box->buttons().first()
                 && box->buttons().first()->text() == QStringLiteral("OK");
@@ -386,6 +389,9 @@ void TestKit::messageBoxIsPlainOkBox()
     QCOMPARE(text, QStringLiteral("Původní logo bylo úspěšně nahrazeno."));
     QCOMPARE(icon, QMessageBox::NoIcon);
     QVERIFY(okIsDefaultAndEscape);
+    // Centred on the screen by its outer frame, at the size it took for its text.
+    QCOMPARE(outer.topLeft(), screen.topLeft() + QPoint((screen.width() - outer.width()) / 2,
+                                                        (screen.height() - outer.height()) / 2));
 }
 
 namespace {

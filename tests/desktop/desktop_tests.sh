@@ -33,7 +33,7 @@ start_desktop() {
     until_ok 10 test -s "$work/display" || { kill "$xvfb" 2>/dev/null; return 1; }
     export DISPLAY=:$(head -n1 "$work/display")
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    local wm=$!
+    wm=$!
     pids+=("$wm")
     until_ok 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' && return 0
     kill "$wm" "$xvfb" 2>/dev/null
@@ -59,6 +59,18 @@ outer() {
 
 press() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; xdotool key --clearmodifiers "$2"; }
 
+# other_window PID ID: a framed, visible window of the program other than ID.
+other_window() {
+    local id
+    for _ in $(seq 200); do
+        for id in $(xdotool search --all --onlyvisible --pid "$1" 2>/dev/null); do
+            [ $((id)) -ne $(($2)) ] && framed "$id" && { echo "$id"; return 0; }
+        done
+        sleep 0.05
+    done
+    return 1
+}
+
 # Top of the stacking order among the given windows: the one listed last by the manager.
 topmost() {
     xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g' | tr ' ' '\n' \
@@ -66,6 +78,15 @@ topmost() {
 }
 
 net_icon() { xprop -id "$1" _NET_WM_ICON | md5sum | cut -d' ' -f1; }
+
+# The Motif hints a window asks its window manager for: functions, then decorations.
+# Functions: 4 move, 8 minimise, 32 close. Decorations: 2 border, 8 title, 16 window menu,
+# 32 minimise box. Never resizing or maximising.
+motif() { xprop -id "$1" _MOTIF_WM_HINTS | sed 's/.*= //' | awk -F', ' '{print $2, $3}'; }
+# Whatever the window manager draws, it must not offer to resize or maximise the window.
+fixed_size_actions() {
+    xprop -id "$1" _NET_WM_ALLOWED_ACTIONS | tr ',' '\n' | grep -cE 'RESIZE|MAXIMIZE'
+}
 
 # belongs_to_entry ID NAME ENTRY CLASS: a dock ties a window to the menu entry whose
 # StartupWMClass is the window's X11 class.
@@ -79,6 +100,8 @@ start deskclock/deskclock
 if w=$(window "$program_pid" '^Zorivka$'); then
     read -r x y _ _ < <(settled "$w")
     expect "Zorivka's outer window stands at 437,2" "$x,$y" "437,2"
+    expect "Zorivka asks to move, minimise and close, with a window menu" "$(motif "$w")" "0x2c 0x3a"
+    expect "Zorivka cannot be resized or maximised" "$(fixed_size_actions "$w")" "0"
     belongs_to_entry "$w" Zorivka zorivka deskclock
 else fail "Zorivka's window did not appear"; fi
 stop
@@ -87,6 +110,8 @@ echo "# Startovka"
 start logoswap/logoswap
 if w=$(window "$program_pid" '^Startovka$'); then
     belongs_to_entry "$w" Startovka startovka logoswap
+    expect "Startovka asks to move, minimise and close, with a window menu" "$(motif "$w")" "0x2c 0x3a"
+    expect "Startovka cannot be resized or maximised" "$(fixed_size_actions "$w")" "0"
 else fail "Startovka's window did not appear"; fi
 stop
 
@@ -107,6 +132,14 @@ if w=$(window "$program_pid" '^korbel$'); then
     xdotool windowactivate --sync "$w" >/dev/null 2>&1; sleep 0.2
     read -r x3 y3 _ _ < <(settled "$w")
     expect "the grown window stays where it was after activation" "$x3 $y3" "$x $y"
+    expect "korbel asks to move and close only, without a window menu" "$(motif "$w")" "0x24 0xa"
+    expect "korbel cannot be resized or maximised" "$(fixed_size_actions "$w")" "0"
+    # Closing shows the signed message, centred on the screen by its outer frame.
+    press "$w" alt+F4
+    if box=$(other_window "$program_pid" "$w"); then
+        expect "korbel's closing message is centred" "$(settled "$box" | cut -d' ' -f1-2)" "$(centred "$(outer "$box")")"
+        press "$box" Return
+    else fail "korbel's closing message did not appear"; fi
 else fail "korbel's window did not appear"; fi
 stop
 
@@ -119,6 +152,7 @@ if meter=$(window "$program_pid"); then
     expect "the meter's window name is empty at load" "$(xprop -id "$meter" _NET_WM_NAME WM_NAME | sed 's/^[^=]*= *//' | tr -d '\n')" ""
     kill -CONT "$program_pid"
     expect "the meter's outer frame is centred" "$(settled "$meter" | cut -d' ' -f1-2)" "$(centred "$(outer "$meter")")"
+    expect "the meter asks to move, minimise and close, with a window menu" "$(motif "$meter")" "0x2c 0x3a"
     meter_icon=$(net_icon "$meter")
     belongs_to_entry "$meter" Tikot tikot Tikot
 
@@ -128,6 +162,19 @@ if meter=$(window "$program_pid"); then
             "$(xprop -id "$about" _NET_WM_STATE | grep -c _NET_WM_STATE_SKIP_TASKBAR)" "1"
         expect "the About window belongs to no other window" \
             "$(xprop -id "$about" WM_TRANSIENT_FOR | grep -c 'window id')" "0"
+        expect "the About window asks to be moved only" "$(motif "$about")" "0x4 0xa"
+        expect "the About window is centred" "$(settled "$about" | cut -d' ' -f1-2)" "$(centred "$(outer "$about")")"
+        # Opened again while the window manager is held up: its frame is reported late.
+        for opening in 2 3; do
+            press "$about" Escape
+            until_ok 5 sh -c "! xdotool search --onlyvisible --pid $program_pid --name '^Něco o' >/dev/null 2>&1"
+            xdotool windowactivate --sync "$meter" >/dev/null 2>&1
+            kill -STOP "$wm"; xdotool key --clearmodifiers alt+o; sleep 0.3; kill -CONT "$wm"
+            if about=$(window "$program_pid" '^Něco o\.\.\.$'); then
+                expect "the About window opened again ($opening) is centred" \
+                    "$(settled "$about" | cut -d' ' -f1-2)" "$(centred "$(outer "$about")")"
+            else fail "the About window did not open again"; fi
+        done
         [ "$(net_icon "$about")" != "$meter_icon" ] && pass "the About window does not carry the program icon" \
             || fail "the About window carries the program icon"
         xdotool windowactivate --sync "$meter" >/dev/null 2>&1; sleep 0.2
@@ -138,6 +185,8 @@ if meter=$(window "$program_pid"); then
             [ "$(net_icon "$bill")" != "$meter_icon" ] && pass "the bill does not carry the program icon" \
                 || fail "the bill carries the program icon"
             expect "the bill has a task-bar button" "$(xprop -id "$bill" _NET_WM_STATE | grep -c SKIP_TASKBAR)" "0"
+            expect "the bill asks to be moved only" "$(motif "$bill")" "0x4 0xa"
+            expect "the bill cannot be resized or maximised" "$(fixed_size_actions "$bill")" "0"
             xdotool windowactivate --sync "$bill" >/dev/null 2>&1; sleep 0.2
             expect "the activated bill comes above the About window" "$(topmost "$bill" "$about")" "$bill"
         else fail "the bill did not appear"; fi
