@@ -54,6 +54,9 @@ TForm1::TForm1(int screenDpi, QWidget *parent)
     Memo1 = kit::control<QPlainTextEdit>(*this, u"Memo1");
     Label2 = kit::control<QLabel>(*this, u"Label2");
     setWindowIcon(programIcon());
+    // A task bar that names a window by its icon name (X11) reads the program title there,
+    // which is blank, while the caption reads "korbel".
+    setWindowIconText(kit::programTitle());
 
     // The stop sign at its design size of 32 pixels, drawn sharp for a dense screen.
     QPixmap icon = QPixmap::fromImage(programIconImage(qRound(32 * qApp->devicePixelRatio())));

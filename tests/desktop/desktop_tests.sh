@@ -122,6 +122,8 @@ if w=$(window "$program_pid" '^korbel$'); then
     read -r x y width height <<<"$small"
     expect "korbel's outer frame is centred" "$x $y" "$(centred "$small")"
     belongs_to_entry "$w" korbel korbel fakefault
+    expect "korbel's icon name, which a task bar may show, is the blank program title" \
+        "$(xprop -id "$w" _NET_WM_ICON_NAME | sed 's/^[^=]*= //')" "\"$(printf '\u00a0')\""
     press "$w" alt+d
     until_ok 5 sh -c "[ \"\$(xwininfo -id $w | awk '/^  Height/ {print \$NF}')\" -gt 93 ]"
     read -r x2 y2 width2 height2 < <(settled "$w")
