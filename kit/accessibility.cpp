@@ -30,14 +30,15 @@ bool holdsDecoration(const QWidget *widget)
     return std::any_of(children.cbegin(), children.cend(), isDecoration);
 }
 
-// A top-level window, or a widget that holds lines and outlines among its controls. Qt
-// announces a plain widget as a filler, a window included, and names a minimised window by
-// its icon text, which ours never set.
+// A top-level window, a panel or picture box, or a widget that holds lines and outlines among
+// its controls. Qt announces a plain widget as a filler, a window included, names a minimised
+// window by its icon text, which ours never set, and gives a bare frame the role that
+// assistive technology keeps for windows.
 class Holder : public QAccessibleWidget
 {
 public:
-    explicit Holder(QWidget *widget)
-        : QAccessibleWidget(widget)
+    explicit Holder(QWidget *widget, QAccessible::Role role = QAccessible::Client)
+        : QAccessibleWidget(widget, role)
     {
     }
 
@@ -100,11 +101,13 @@ QAccessibleInterface *accessibleWidget(const QString &className, QObject *object
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
     // Asked class by class from the most derived one: a message box is met by its own name,
-    // our windows and the plain widgets holding controls as QWidget; everything else keeps
-    // what Qt gives it.
+    // the panels and picture boxes as QFrame, our windows and the plain widgets holding
+    // controls as QWidget; everything else keeps what Qt gives it.
     if (className == QLatin1String("QMessageBox")
         || (className == QLatin1String("QWidget") && (widget->isWindow() || holdsDecoration(widget))))
         return new Holder(widget);
+    if (className == QLatin1String("QFrame") && !widget->isWindow())
+        return new Holder(widget, QAccessible::Grouping);
     return nullptr;
 }
 

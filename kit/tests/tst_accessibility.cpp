@@ -117,9 +117,13 @@ void TestAccessibility::decorationIsLeftOut()
     reached.removeAll(QString()); // the picture box's unnamed inside
     QCOMPARE(reached, QStringList({QStringLiteral("Label1"), QStringLiteral("Command1"), QStringLiteral("Picture1"), QStringLiteral("Label2")}));
 
-    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(window.findChild<QWidget *>(QStringLiteral("Command1")));
-    QCOMPARE(button->role(), QAccessible::Button);
-    QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Start"));
+    const auto heard = [&window](const char *name) {
+        return QAccessible::queryAccessibleInterface(window.findChild<QWidget *>(QString::fromLatin1(name)));
+    };
+    QCOMPARE(heard("Command1")->role(), QAccessible::Button);
+    QCOMPARE(heard("Command1")->text(QAccessible::Name), QStringLiteral("Start"));
+    // A group of controls, not a window, which a frame would be to assistive technology.
+    QCOMPARE(heard("Picture1")->role(), QAccessible::Grouping);
     kit::setMainWindow(nullptr);
 }
 

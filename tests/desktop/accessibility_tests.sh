@@ -11,7 +11,8 @@
 # - the window's role ("frame" for a program's main window, "dialog" for the others) and its
 #   name (its title; korbel's closing message, captioned with the blank program title, is
 #   named "korbel"); the meter's name follows its title, which changes every second, also
-#   while the meter is minimised;
+#   while the meter is minimised; no object inside a window is a frame (panels and picture
+#   boxes are panels);
 # - decoration is not there: no object named "čára" or "rámeček" (the names lines and
 #   outlines had), and no filler without a name and without children directly in a window or
 #   in a filler holding controls (what a line or an outline is without a name; a text box's
@@ -76,11 +77,12 @@ read_tree() {
 windows() { grep '^window' "$work/tree" | cut -f2- | tr '\t' ' ' | sort | paste -sd'|'; }
 # names ROLE: the names of the objects of that role, sorted, joined by "|".
 names() { awk -F'\t' -v role="$1" '$1 == "node" && $2 == role {print $3}' "$work/tree" | sort | paste -sd'|'; }
-no_decoration() {
+inside_windows() {
     local found
     found=$(awk -F'\t' '$1 == "node" && ($3 == "čára" || $3 == "rámeček" || ($2 == "filler" && $3 == "" && $4 == 0 &&
         ($5 == "frame" || $5 == "dialog" || $5 == "alert" || $5 == "filler"))) {n++} END {print n + 0}' "$work/tree")
     expect "$1: no lines or outlines in the tree" "$found" "0"
+    expect "$1: frames are windows only" "$(awk -F'\t' '$1 == "node" && $2 == "frame" {n++} END {print n + 0}' "$work/tree")" "0"
 }
 
 echo "# Zorivka"
@@ -88,7 +90,7 @@ start deskclock/deskclock
 if window "$program_pid" '^Zorivka$' >/dev/null && read_tree "$program_pid"; then
     expect "Zorivka: the window" "$(windows)" "frame Zorivka"
     expect "Zorivka: its check boxes" "$(names "check box")" "$(printf 'Datum\xc2\xa0|Diskové údaje')"
-    no_decoration Zorivka
+    inside_windows Zorivka
 else fail "Zorivka's window did not reach AT-SPI: $(cat "$work/tree.err")"; fi
 stop
 
@@ -100,7 +102,7 @@ if window "$program_pid" '^Startovka$' >/dev/null && read_tree "$program_pid"; t
     expect "Startovka: its radio buttons" "$(names "radio button")" "Logo 1|Logo 2"
     grep -qP '^node\tlabel\tVítejte!\t' "$work/tree" && pass "Startovka: the greeting is a label" \
         || fail "Startovka: no label Vítejte!"
-    no_decoration Startovka
+    inside_windows Startovka
 else fail "Startovka's window did not reach AT-SPI: $(cat "$work/tree.err")"; fi
 stop
 
@@ -110,7 +112,7 @@ if w=$(window "$program_pid" '^korbel$') && read_tree "$program_pid"; then
     expect "korbel: the window" "$(windows)" "frame korbel"
     expect "korbel: push buttons read without the ampersand" "$(names "push button")" "Detaily>>|Zavřít"
     expect "korbel: the memo" "$(names text)" "Podrobnosti"
-    no_decoration korbel
+    inside_windows korbel
     # Closing the window brings the closing message, captioned with the blank program title.
     press "$w" alt+F4
     if read_tree "$program_pid" $'window\tdialog\tkorbel'; then
@@ -128,7 +130,7 @@ if meter=$(window "$program_pid") && read_tree "$program_pid"; then
     expect "Tikot: the meter's push buttons" "$(names "push button")" "Start|Stop & Konec"
     expect "Tikot: the meter's check boxes" "$(names "check box")" "Po startu minimalizovat|Po stopnutí zobrazit vyúčtování"
     expect "Tikot: the meter's menu bar" "$(grep -c $'^node\tmenu bar\t' "$work/tree")" "1"
-    no_decoration "Tikot's meter"
+    inside_windows "Tikot's meter"
     # A call running, the meter minimised at Start (ticked through AT-SPI, as a screen reader
     # user ticks it): the title, and with it the name, changes every second.
     $tree press "$program_pid" "check box" "Po startu minimalizovat" \
@@ -154,7 +156,7 @@ if meter=$(window "$program_pid") && read_tree "$program_pid"; then
     press "$meter" alt+o
     if window "$program_pid" '^Něco o\.\.\.$' >/dev/null && read_tree "$program_pid" $'window\tdialog\tNěco o...'; then
         pass "Tikot: About is a dialog named Něco o..."
-        no_decoration "Tikot's About"
+        inside_windows "Tikot's About"
     else fail "Tikot: About as AT-SPI shows it: $(windows)"; fi
 
     press "$meter" alt+t
@@ -162,7 +164,7 @@ if meter=$(window "$program_pid") && read_tree "$program_pid"; then
         pass "Tikot: the bill is a dialog named 'Vyúčtování '"
         grep -qP '^node\tpush button\tTak dobře \.\.\.\t' "$work/tree" && pass "Tikot: the bill's button" \
             || fail "Tikot: the bill's button is missing"
-        no_decoration "Tikot's bill"
+        inside_windows "Tikot's bill"
     else fail "Tikot: the bill as AT-SPI shows it: $(windows)"; fi
 else fail "the meter did not reach AT-SPI: $(cat "$work/tree.err")"; fi
 stop
