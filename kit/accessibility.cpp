@@ -3,6 +3,8 @@
 #include "kit/outline.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -111,11 +113,35 @@ QAccessibleInterface *accessibleWidget(const QString &className, QObject *object
     return nullptr;
 }
 
+// Qt announces a new text of a label but not a window's new title, so a screen reader would
+// go on naming the meter by its title of a second ago.
+class TitleWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isWindow()) {
+            QAccessibleEvent nameChanged(watched, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&nameChanged);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void installAccessibility()
 {
     QAccessible::installFactory(accessibleWidget);
+    static QPointer<TitleWatch> watch;
+    if (!watch && qApp) {
+        watch = new TitleWatch(qApp);
+        qApp->installEventFilter(watch);
+    }
 }
 
 void setMainWindow(QWidget *window)

@@ -11,8 +11,8 @@
 # - the window's role ("frame" for a program's main window, "dialog" for the others) and its
 #   name (its title; korbel's closing message, captioned with the blank program title, is
 #   named "korbel"); the meter's name follows its title, which changes every second, also
-#   while the meter is minimised; no object inside a window is a frame (panels and picture
-#   boxes are panels);
+#   while the meter is minimised, and is announced to a listening screen reader as it
+#   changes; no object inside a window is a frame (panels and picture boxes are panels);
 # - decoration is not there: no object named "čára" or "rámeček" (the names lines and
 #   outlines had), and no filler without a name and without children directly in a window or
 #   in a filler holding controls (what a line or an outline is without a name; a text box's
@@ -135,6 +135,11 @@ if meter=$(window "$program_pid") && read_tree "$program_pid"; then
     # user ticks it): the title, and with it the name, changes every second.
     $tree press "$program_pid" "check box" "Po startu minimalizovat" \
         || fail "Tikot: 'Po startu minimalizovat' cannot be ticked through AT-SPI"
+    # What a screen reader hears of the window's new names meanwhile, without asking.
+    $tree listen 4 >"$work/names" 2>"$work/names.err" &
+    listener=$!
+    pids+=("$listener")
+    until_ok 5 grep -q '^ready$' "$work/names" || fail "Tikot: the listener did not start: $(cat "$work/names.err")"
     press "$meter" alt+s
     minimised() { xprop -id "$meter" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
     until_ok 5 minimised && pass "Tikot: Start minimises the meter" || fail "Tikot: Start leaves the meter shown"
@@ -152,6 +157,10 @@ if meter=$(window "$program_pid") && read_tree "$program_pid"; then
             pass "Tikot: the minimised meter's name follows its title ('$first', then '$named')"
         else fail "Tikot: the meter's name stays '$first' while the title is '$(title)'"; fi
     else fail "Tikot: the minimised meter's name is '$named', its title '$(title)'"; fi
+    wait "$listener"
+    grep -qP '^frame\t0:0:\d+ = 2\.4 Kč$' "$work/names" \
+        && pass "Tikot: the meter announces its new names: $(grep -c '^frame' "$work/names") heard" \
+        || fail "Tikot: the meter's new names are not announced: $(tr '\n' '|' <"$work/names")"
 
     press "$meter" alt+o
     if window "$program_pid" '^Něco o\.\.\.$' >/dev/null && read_tree "$program_pid" $'window\tdialog\tNěco o...'; then

@@ -10,6 +10,10 @@
     atspi_tree.py press PID ROLE NAME
                               does the first action of that object (a check box ticks), as
                               a screen reader user does it
+    atspi_tree.py listen SECONDS
+                              "ready" once listening, then for so long every new name a frame
+                              or dialog announces: "ROLE NAME", as a screen reader keeps up
+                              with a window's name without asking for it again
 """
 import sys
 
@@ -91,12 +95,29 @@ def dump(pid):
     return 0
 
 
+def listen(seconds):
+    def heard(event):
+        # Qt sends the object with the event, not the name: the name is asked for at once.
+        role = event.source.get_role_name()
+        if role in ("frame", "dialog"):
+            print("%s\t%s" % (role, one_line(event.source.get_name())), flush=True)
+
+    listener = Atspi.EventListener.new(heard)
+    listener.register("object:property-change:accessible-name")
+    print("ready", flush=True)
+    GLib.timeout_add(int(seconds * 1000), Atspi.event_quit)
+    Atspi.event_main()
+    return 0
+
+
 def main(argv):
     if len(argv) == 2 and argv[1] == "enable":
         enable()
         return 0
     if len(argv) == 3 and argv[1] == "dump":
         return dump(int(argv[2]))
+    if len(argv) == 3 and argv[1] == "listen":
+        return listen(float(argv[2]))
     if len(argv) == 5 and argv[1] == "press":
         return press(int(argv[2]), argv[3], argv[4])
     sys.stderr.write(__doc__)
