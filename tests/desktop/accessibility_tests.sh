@@ -29,12 +29,13 @@ done
 [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core is not installed"; exit 77; }
 # Debian's own Python, which the package python3-pyatspi serves, whatever else is on PATH.
 python=/usr/bin/python3
-tree="$python $(dirname "$0")/atspi_tree.py"
-$python -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null \
+here=$(dirname "$0")
+tree() { "$python" "$here/atspi_tree.py" "$@"; }
+"$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null \
     || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
 
 # shellcheck source=common.sh
-. "$(dirname "$0")/common.sh"
+. "$here/common.sh"
 
 screen_w=1024 screen_h=768
 export XDG_RUNTIME_DIR=$work LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -49,7 +50,7 @@ pids+=("$!")
 until_ok 10 test -s "$work/bus" || { echo "the session bus did not start"; exit 1; }
 DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
 export DBUS_SESSION_BUS_ADDRESS
-$tree enable || { echo "assistive technology could not be turned on"; exit 1; }
+tree enable || { echo "assistive technology could not be turned on"; exit 1; }
 
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
 press() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; xdotool key --clearmodifiers "$2"; }
@@ -66,7 +67,7 @@ retry() {
 read_tree() {
     local pid=$1 want=${2:-} until=$((SECONDS + 15))
     while [ "$SECONDS" -lt "$until" ]; do
-        if $tree dump "$pid" >"$work/tree" 2>"$work/tree.err" \
+        if tree dump "$pid" >"$work/tree" 2>"$work/tree.err" \
             && { [ -z "$want" ] || grep -qxF "$want" "$work/tree"; }; then
             return 0
         fi
@@ -133,10 +134,10 @@ if meter=$(window "$program_pid") && read_tree "$program_pid"; then
     inside_windows "Tikot's meter"
     # A call running, the meter minimised at Start (ticked through AT-SPI, as a screen reader
     # user ticks it): the title, and with it the name, changes every second.
-    $tree press "$program_pid" "check box" "Po startu minimalizovat" \
+    tree press "$program_pid" "check box" "Po startu minimalizovat" \
         || fail "Tikot: 'Po startu minimalizovat' cannot be ticked through AT-SPI"
     # What a screen reader hears of the window's new names meanwhile, without asking.
-    $tree listen 4 >"$work/names" 2>"$work/names.err" &
+    tree listen 4 >"$work/names" 2>"$work/names.err" &
     listener=$!
     pids+=("$listener")
     until_ok 5 grep -q '^ready$' "$work/names" || fail "Tikot: the listener did not start: $(cat "$work/names.err")"
