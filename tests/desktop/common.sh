@@ -75,9 +75,9 @@ wm_class() { xprop -id "$1" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p'
 entry_key() { sed -n "s/^$2=//p" "$(dirname "${BASH_SOURCE[0]}")/../../packaging/desktop/$1.desktop"; }
 
 # start_openbox: a fresh Xvfb of screen_w × screen_h on a display it picks itself, and openbox
-# on it; DISPLAY names it. Another X server starting at the same moment can take the same
-# display number between Xvfb's choice and openbox's connection; that attempt is dropped and
-# a new one made, three in all.
+# on it; DISPLAY names it, wm is openbox's process. Another X server starting at the same moment
+# can take the same display number between Xvfb's choice and openbox's connection; that attempt
+# is dropped and a new one made, three in all.
 start_openbox_once() {
     rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -86,7 +86,7 @@ start_openbox_once() {
     until_ok 10 test -s "$work/display" || { kill "$xvfb" 2>/dev/null; return 1; }
     export DISPLAY=:$(head -n1 "$work/display")
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    local wm=$!
+    wm=$!
     pids+=("$wm")
     until_ok 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' && return 0
     kill "$wm" "$xvfb" 2>/dev/null
