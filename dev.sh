@@ -29,6 +29,9 @@ TEST_PACKAGES=(
     # The desktop tests: the programs on a private X display under a window manager, and on a
     # headless Wayland compositor with Xwayland, with Qt's Wayland plugin there to tempt them.
     xvfb openbox xdotool x11-utils weston xwayland qt6-wayland
+    # The accessibility test: what a screen reader hears, read through AT-SPI with its Python
+    # binding, on a session bus of the test's own that starts the accessibility bus.
+    python3-pyatspi at-spi2-core dbus-daemon
 )
 
 # For ./dev.sh windows: the cross compiler, Wine with its own fonts to run the programs and

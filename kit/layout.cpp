@@ -244,10 +244,6 @@ void buildControls(QWidget &client, const Window &windowLayout, std::span<const 
             applyColours(widget, row.foreground, row.background);
         if (row.accessibleName)
             widget->setAccessibleName(str(row.accessibleName));
-        else if (row.kind == Kind::Line)
-            widget->setAccessibleName(QStringLiteral("čára"));
-        else if (row.kind == Kind::Shape)
-            widget->setAccessibleName(QStringLiteral("rámeček"));
         if (row.hint)
             widget->setToolTip(str(row.hint));
         place(widget, row, scale);

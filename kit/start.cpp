@@ -1,5 +1,6 @@
 #include "kit/start.h"
 
+#include "kit/accessibility.h"
 #include "kit/application.h"
 #include "kit/look.h"
 
@@ -86,6 +87,7 @@ void afterApplication(QApplication &app, const Program &program)
     if (!program.version.isEmpty())
         QCoreApplication::setApplicationVersion(program.version);
     applyClassicLook(app);
+    installAccessibility();
     setProgramTitle(program.title);
     if (program.icon)
         QApplication::setWindowIcon(program.icon());
@@ -144,6 +146,7 @@ int runMainWindow(const std::function<std::unique_ptr<QWidget>()> &open)
         showStartFailure(failure.text());
         return EXIT_FAILURE;
     }
+    setMainWindow(window.get());
     if (!window->isVisible())
         window->show();
     return QApplication::exec();

@@ -1,7 +1,7 @@
 # What the desktop tests share: a private work folder with everything started in it ended on
-# exit, reporting, waiting, starting a program, finding its window and measuring its frame.
-# Sourced by the tests; they set build, screen_w and screen_h, add what they start to pids,
-# and define framed ID and outer ID for their window manager.
+# exit, reporting, waiting, a private X display under openbox, starting a program, finding its
+# window and measuring its frame. Sourced by the tests; they set build, screen_w and screen_h,
+# add what they start to pids, and define framed ID and outer ID for their window manager.
 
 work=$(mktemp -d)
 chmod 700 "$work"
@@ -73,3 +73,30 @@ wm_class() { xprop -id "$1" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p'
 
 # entry_key ENTRY KEY: a key's value in the program's menu entry.
 entry_key() { sed -n "s/^$2=//p" "$(dirname "${BASH_SOURCE[0]}")/../../packaging/desktop/$1.desktop"; }
+
+# start_openbox: a fresh Xvfb of screen_w × screen_h on a display it picks itself, and openbox
+# on it; DISPLAY names it, wm is openbox's process. Another X server starting at the same moment
+# can take the same display number between Xvfb's choice and openbox's connection; that attempt
+# is dropped and a new one made, three in all.
+start_openbox_once() {
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    local xvfb=$!
+    pids+=("$xvfb")
+    until_ok 10 test -s "$work/display" || { kill "$xvfb" 2>/dev/null; return 1; }
+    export DISPLAY=:$(head -n1 "$work/display")
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+    pids+=("$wm")
+    until_ok 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' && return 0
+    kill "$wm" "$xvfb" 2>/dev/null
+    return 1
+}
+start_openbox() {
+    for attempt in 1 2 3; do
+        start_openbox_once && return 0
+        echo "attempt $attempt: no desktop on ${DISPLAY:-(no display)}:"; cat "$work/openbox.log" 2>/dev/null
+    done
+    echo "Xvfb and openbox did not start"
+    return 1
+}

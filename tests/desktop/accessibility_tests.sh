@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# The real programs as a screen reader meets them on a desktop: through AT-SPI, on a private
+# X display under openbox with a session bus and an accessibility bus of its own, assistive
+# technology turned on the way a desktop turns it on for a screen reader (the bus's
+# IsEnabled), never by the programs themselves.
+#
+#   accessibility_tests.sh BUILD_DIR
+#
+# What it checks, for every window of the four programs as it comes up (Startovka, Zorivka,
+# korbel and its closing message, Tikot's meter, About and bill):
+# - the window's role ("frame" for a program's main window, "dialog" for the others) and its
+#   name (its title; korbel's closing message, captioned with the blank program title, is
+#   named "korbel"); the meter's name follows its title, which changes every second, also
+#   while the meter is minimised, and is announced to a listening screen reader as it
+#   changes; no object inside a window is a frame (panels and picture boxes are panels);
+# - decoration is not there: no object named "čára" or "rámeček" (the names lines and
+#   outlines had), and no filler without a name and without children directly in a window or
+#   in a filler holding controls (what a line or an outline is without a name; a text box's
+#   viewport, an empty filler inside the text box, is Qt's own and stays);
+# - controls are there as Qt gives them: labels, push buttons named without their access-key
+#   ampersands, check boxes, radio buttons, the memo, the menu bar.
+# Exits 77 (skipped) when the tools are missing; ./dev.sh installs them.
+set -uo pipefail
+
+build=${1:?usage: accessibility_tests.sh BUILD_DIR}
+for tool in Xvfb openbox xdotool xprop xwininfo dbus-daemon; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+[ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core is not installed"; exit 77; }
+# Debian's own Python, which the package python3-pyatspi serves, whatever else is on PATH.
+python=/usr/bin/python3
+here=$(dirname "$0")
+tree() { "$python" "$here/atspi_tree.py" "$@"; }
+"$python" -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null \
+    || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
+
+# shellcheck source=common.sh
+. "$here/common.sh"
+
+screen_w=1024 screen_h=768
+export XDG_RUNTIME_DIR=$work LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY AT_SPI_BUS_ADDRESS
+
+start_openbox || exit 1
+
+# A session bus of our own, which starts the accessibility bus when it is first asked for it;
+# the bus ends with the session bus and everything on it with the bus.
+dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
+pids+=("$!")
+until_ok 10 test -s "$work/bus" || { echo "the session bus did not start"; exit 1; }
+DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
+tree enable || { echo "assistive technology could not be turned on"; exit 1; }
+
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+press() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; xdotool key --clearmodifiers "$2"; }
+
+# retry TIMES COMMAND...: a slow command tried up to so many times.
+retry() {
+    local times=$1; shift
+    for _ in $(seq "$times"); do "$@" && return 0; done
+    return 1
+}
+
+# read_tree PID [WINDOW-LINE]: the program's tree into $work/tree, once AT-SPI shows it (with
+# that window among the windows), within 15 seconds.
+read_tree() {
+    local pid=$1 want=${2:-} until=$((SECONDS + 15))
+    while [ "$SECONDS" -lt "$until" ]; do
+        if tree dump "$pid" >"$work/tree" 2>"$work/tree.err" \
+            && { [ -z "$want" ] || grep -qxF "$want" "$work/tree"; }; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+windows() { grep '^window' "$work/tree" | cut -f2- | tr '\t' ' ' | sort | paste -sd'|'; }
+# names ROLE: the names of the objects of that role, sorted, joined by "|".
+names() { awk -F'\t' -v role="$1" '$1 == "node" && $2 == role {print $3}' "$work/tree" | sort | paste -sd'|'; }
+inside_windows() {
+    local found
+    found=$(awk -F'\t' '$1 == "node" && ($3 == "čára" || $3 == "rámeček" || ($2 == "filler" && $3 == "" && $4 == 0 &&
+        ($5 == "frame" || $5 == "dialog" || $5 == "alert" || $5 == "filler"))) {n++} END {print n + 0}' "$work/tree")
+    expect "$1: no lines or outlines in the tree" "$found" "0"
+    expect "$1: frames are windows only" "$(awk -F'\t' '$1 == "node" && $2 == "frame" {n++} END {print n + 0}' "$work/tree")" "0"
+}
+
+echo "# Zorivka"
+start deskclock/deskclock
+if window "$program_pid" '^Zorivka$' >/dev/null && read_tree "$program_pid"; then
+    expect "Zorivka: the window" "$(windows)" "frame Zorivka"
+    expect "Zorivka: its check boxes" "$(names "check box")" "$(printf 'Datum\xc2\xa0|Diskové údaje')"
+    inside_windows Zorivka
+else fail "Zorivka's window did not reach AT-SPI: $(cat "$work/tree.err")"; fi
+stop
+
+echo "# Startovka"
+start logoswap/logoswap
+if window "$program_pid" '^Startovka$' >/dev/null && read_tree "$program_pid"; then
+    expect "Startovka: the window" "$(windows)" "frame Startovka"
+    expect "Startovka: push buttons read without the ampersand" "$(names "push button")" "Konec|Původní|Změnit"
+    expect "Startovka: its radio buttons" "$(names "radio button")" "Logo 1|Logo 2"
+    grep -qP '^node\tlabel\tVítejte!\t' "$work/tree" && pass "Startovka: the greeting is a label" \
+        || fail "Startovka: no label Vítejte!"
+    inside_windows Startovka
+else fail "Startovka's window did not reach AT-SPI: $(cat "$work/tree.err")"; fi
+stop
+
+echo "# korbel"
+start fakefault/fakefault
+if w=$(window "$program_pid" '^korbel$') && read_tree "$program_pid"; then
+    expect "korbel: the window" "$(windows)" "frame korbel"
+    expect "korbel: push buttons read without the ampersand" "$(names "push button")" "Detaily>>|Zavřít"
+    expect "korbel: the memo" "$(names text)" "Podrobnosti"
+    inside_windows korbel
+    # Closing the window brings the closing message, captioned with the blank program title.
+    press "$w" alt+F4
+    if read_tree "$program_pid" $'window\tdialog\tkorbel'; then
+        pass "korbel: the closing message is a dialog named korbel"
+        grep -qP '^node\tpush button\tOK\t' "$work/tree" && pass "korbel: the closing message's button" \
+            || fail "korbel: the closing message has no OK button"
+    else fail "korbel: the closing message as AT-SPI shows it: $(windows)"; fi
+else fail "korbel's window did not reach AT-SPI: $(cat "$work/tree.err")"; fi
+stop
+
+echo "# Tikot"
+start tikot/Tikot
+if meter=$(window "$program_pid") && read_tree "$program_pid"; then
+    expect "Tikot: the meter is a frame" "$(grep -c $'^window\tframe\t' "$work/tree")" "1"
+    expect "Tikot: the meter's push buttons" "$(names "push button")" "Start|Stop & Konec"
+    expect "Tikot: the meter's check boxes" "$(names "check box")" "Po startu minimalizovat|Po stopnutí zobrazit vyúčtování"
+    expect "Tikot: the meter's menu bar" "$(grep -c $'^node\tmenu bar\t' "$work/tree")" "1"
+    inside_windows "Tikot's meter"
+    # A call running, the meter minimised at Start (ticked through AT-SPI, as a screen reader
+    # user ticks it): the title, and with it the name, changes every second.
+    tree press "$program_pid" "check box" "Po startu minimalizovat" \
+        || fail "Tikot: 'Po startu minimalizovat' cannot be ticked through AT-SPI"
+    # What a screen reader hears of the window's new names meanwhile, without asking.
+    tree listen 4 >"$work/names" 2>"$work/names.err" &
+    listener=$!
+    pids+=("$listener")
+    until_ok 5 grep -q '^ready$' "$work/names" || fail "Tikot: the listener did not start: $(cat "$work/names.err")"
+    press "$meter" alt+s
+    minimised() { xprop -id "$meter" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN; }
+    until_ok 5 minimised && pass "Tikot: Start minimises the meter" || fail "Tikot: Start leaves the meter shown"
+    title() { xprop -id "$meter" _NET_WM_NAME | sed -n 's/^[^=]*= "\(.*\)"$/\1/p'; }
+    # The name as read and the title read just after it: equal unless a second turned between.
+    named_by_title() {
+        read_tree "$program_pid" || return 1
+        named=$(grep -m1 '^window' "$work/tree" | cut -f3)
+        [ -n "$named" ] && [ "$named" = "$(title)" ]
+    }
+    if retry 10 named_by_title; then
+        first=$named
+        sleep 1.5
+        if retry 10 named_by_title && [ "$named" != "$first" ]; then
+            pass "Tikot: the minimised meter's name follows its title ('$first', then '$named')"
+        else fail "Tikot: the meter's name stays '$first' while the title is '$(title)'"; fi
+    else fail "Tikot: the minimised meter's name is '$named', its title '$(title)'"; fi
+    wait "$listener"
+    grep -qP '^frame\t0:0:\d+ = 2\.4 Kč$' "$work/names" \
+        && pass "Tikot: the meter announces its new names: $(grep -c '^frame' "$work/names") heard" \
+        || fail "Tikot: the meter's new names are not announced: $(tr '\n' '|' <"$work/names")"
+
+    press "$meter" alt+o
+    if window "$program_pid" '^Něco o\.\.\.$' >/dev/null && read_tree "$program_pid" $'window\tdialog\tNěco o...'; then
+        pass "Tikot: About is a dialog named Něco o..."
+        inside_windows "Tikot's About"
+    else fail "Tikot: About as AT-SPI shows it: $(windows)"; fi
+
+    press "$meter" alt+t
+    if window "$program_pid" '^Vyúčtování $' >/dev/null && read_tree "$program_pid" $'window\tdialog\tVyúčtování '; then
+        pass "Tikot: the bill is a dialog named 'Vyúčtování '"
+        grep -qP '^node\tpush button\tTak dobře \.\.\.\t' "$work/tree" && pass "Tikot: the bill's button" \
+            || fail "Tikot: the bill's button is missing"
+        inside_windows "Tikot's bill"
+    else fail "Tikot: the bill as AT-SPI shows it: $(windows)"; fi
+else fail "the meter did not reach AT-SPI: $(cat "$work/tree.err")"; fi
+stop
+
+echo "# $failures failure(s)"
+[ "$failures" -eq 0 ]
