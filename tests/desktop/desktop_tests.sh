@@ -22,29 +22,7 @@ screen_w=1280 screen_h=1024
 export XDG_RUNTIME_DIR=$work LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-# start_desktop: a fresh Xvfb on a display it picks itself, and openbox on it. Another X
-# server starting at the same moment can take the same display number between Xvfb's
-# choice and openbox's connection; that attempt is dropped and a new one made.
-start_desktop() {
-    rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    local xvfb=$!
-    pids+=("$xvfb")
-    until_ok 10 test -s "$work/display" || { kill "$xvfb" 2>/dev/null; return 1; }
-    export DISPLAY=:$(head -n1 "$work/display")
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    wm=$!
-    pids+=("$wm")
-    until_ok 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' && return 0
-    kill "$wm" "$xvfb" 2>/dev/null
-    return 1
-}
-started=
-for attempt in 1 2 3; do
-    start_desktop && { started=1; break; }
-    echo "attempt $attempt: no desktop on ${DISPLAY:-(no display)}:"; cat "$work/openbox.log" 2>/dev/null
-done
-[ -n "$started" ] || { echo "Xvfb and openbox did not start"; exit 1; }
+start_openbox || exit 1
 
 # openbox tells the frame it drew around a window in _NET_FRAME_EXTENTS.
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
