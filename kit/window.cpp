@@ -24,7 +24,8 @@ QString str(const char16_t *text)
 // window systems (X11 window managers) add the frame only after the window is mapped and
 // report it a moment later: the window is then centred once more, unless the user or the
 // window system has moved it meanwhile or the program has resized it; after that it is not
-// centred again until it is asked to be.
+// centred again until it is asked to be. Where the frame is the system's own (Windows), the
+// window is placed by the frame as the system reports it, a fixed position included.
 class WindowWatch : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,9 @@ public:
         , m_window(window)
         , m_withoutSystemMenu(windowLayout.titleBar == TitleBar::CloseOnly)
         , m_taskbarButton(windowLayout.taskbarButton)
+        , m_programOnTaskbar(windowLayout.programOnTaskbar)
+        , m_nativeFrame{.dialogFrame = windowLayout.dialogFrame, .closeBoxOnly = m_withoutSystemMenu}
+        , m_fixedPosition(windowLayout.position)
     {
         window.installEventFilter(this);
     }
@@ -70,14 +74,34 @@ private:
         // icon in the title bar; the native window is told to do without.
         if (m_withoutSystemMenu && handle)
             handle->setFlags(handle->flags() & ~Qt::WindowSystemMenuHint);
+        applyNativeFrame(&m_window, m_nativeFrame);
+        if (!m_taskbarButton || m_programOnTaskbar)
+            ownByApplicationWindow(&m_window, m_programOnTaskbar);
         if (!m_taskbarButton)
             keepOffTaskbar(&m_window);
         if (m_window.windowTitle().isEmpty())
             showEmptyTitle(&m_window);
         if (centrePending) {
             centrePending = false;
+            m_centring = true;
             centre();
+        } else if (m_fixedPosition && !m_placedAtFixedPosition) {
+            m_placedAtFixedPosition = true;
+            m_centring = false;
+            placeAtFixedPosition();
         }
+    }
+
+    // Where the window's own move put the frame by Qt's idea of it, which misses what the
+    // system adds (Windows 10's invisible borders, Wine's frame): the corner goes where the
+    // system draws it. Elsewhere the window manager honours the move made before the show.
+    void placeAtFixedPosition()
+    {
+        m_outerSize = outerGeometry(&m_window).size();
+        m_clientSize = m_window.size();
+        m_position = *m_fixedPosition;
+        if (placeNativeOuter(&m_window, m_position))
+            m_settling = true;
     }
 
     void centre()
@@ -92,6 +116,8 @@ private:
         // A window already there is not moved again: a move before the window is mapped can
         // make a window manager forget where the window was created (weston's for Xwayland).
         if (outerGeometry(&m_window).topLeft() == m_position)
+            return;
+        if (placeNativeOuter(&m_window, m_position))
             return;
         // A shown window through the native window, which places the frame by what the window
         // system says; one not yet mapped through the widget, whose geometry Qt gives the
@@ -116,14 +142,26 @@ private:
         const bool resized = m_window.size() != m_clientSize;
         if (!moved && !frameArrived && !resized)
             return;
-        if (!moved && !resized)
-            centre();
+        // The system's own frame moves its corner when it arrives (the composition's bounds
+        // come with the mapping), so there it is placed again even though its corner moved.
+        const bool native = nativeOuterGeometry(&m_window).has_value();
+        if (!resized && (!moved || (native && frameArrived))) {
+            if (m_centring)
+                centre();
+            else
+                placeAtFixedPosition();
+        }
         m_settling = false;
     }
 
     QWidget &m_window;
     bool m_withoutSystemMenu;
     bool m_taskbarButton;
+    bool m_programOnTaskbar;
+    NativeFrame m_nativeFrame;
+    std::optional<QPoint> m_fixedPosition;
+    bool m_placedAtFixedPosition = false;
+    bool m_centring = false;
     bool m_settling = false;
     QSize m_outerSize;
     QSize m_clientSize;
@@ -149,13 +187,14 @@ Qt::WindowFlags frameFlags(const Window &windowLayout)
     case TitleBar::Bare:
         break;
     }
+#ifdef Q_OS_WIN
+    // Every window keeps its size: on Windows only this hint gives one the fixed frame, without
+    // the sizing border. A window without a task-bar button is owned by the application
+    // window instead of being a tool window, and so keeps the normal caption (see WindowWatch).
+    flags |= Qt::MSWindowsFixedSizeDialogHint;
+#else
     if (windowLayout.dialogFrame)
         flags |= Qt::MSWindowsFixedSizeDialogHint;
-#ifdef Q_OS_WIN
-    // A tool window has no task-bar button there and stays an independent window; elsewhere
-    // the window state keeps it off (see WindowWatch).
-    if (!windowLayout.taskbarButton)
-        flags |= Qt::Tool;
 #endif
     return flags;
 }
@@ -198,6 +237,8 @@ QPoint centredPosition(const QRect &screen, const QSize &outer)
 
 QRect outerGeometry(const QWidget *window)
 {
+    if (const std::optional<QRect> native = nativeOuterGeometry(window))
+        return *native;
     if (const QWindow *handle = window->windowHandle())
         return handle->frameGeometry();
     return window->frameGeometry();
