@@ -416,14 +416,19 @@ void TestWindowFrames::messageBoxes()
     };
     std::optional<Seen> seen;
     // The box is modal: it is read, and closed with its OK button, from a timer that its own
-    // message loop runs.
+    // message loop runs. A box of Qt's own is closed unread, so that the test fails instead
+    // of waiting for ever.
     QTimer poll;
     poll.setInterval(10);
+    int polls = 0;
     connect(&poll, &QTimer::timeout, this, [&] {
         FoundBox found;
         EnumThreadWindows(GetCurrentThreadId(), findMessageBox, reinterpret_cast<LPARAM>(&found));
-        if (!found.box)
+        if (!found.box) {
+            if (++polls > 300 && QApplication::activeModalWidget())
+                QApplication::activeModalWidget()->close();
             return;
+        }
         poll.stop();
         Seen s;
         s.caption = title(found.box);
