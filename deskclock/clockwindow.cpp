@@ -2,6 +2,7 @@
 
 #include "deskclock/bargauge.h"
 #include "deskclock/icon.h"
+#include "deskclock/regionalwatch.h"
 #include "deskclock/timelabel.h"
 #include "kit/application.h"
 #include "kit/clock.h"
@@ -75,8 +76,8 @@ TForm1::TForm1(const ClockEnvironment &environment, QWidget *parent)
     connect(CheckBox2, &QCheckBox::clicked, this, kit::guarded([this] { CheckBox2Click(); }));
 
     m_timeFontPixels = Label1->font().pixelSize();
-    m_regional = RegionalSettings::fromLocale(currentLocale());
-    fitTimeFont();
+    readRegionalSettings();
+    m_regionalWatch = std::make_unique<RegionalChangeWatch>([this] { readRegionalSettings(); });
 
     // The timer comes with the window, before its creation handler runs; a window without
     // it would show a time that never moves, so its absence ends the start.
@@ -102,12 +103,16 @@ QLocale TForm1::currentLocale() const
 
 void TForm1::changeEvent(QEvent *event)
 {
-    // The next tick shows the time in the new format; the date keeps the text it was given.
-    if (event->type() == QEvent::LocaleChange) {
-        m_regional = RegionalSettings::fromLocale(currentLocale());
-        fitTimeFont();
-    }
+    if (event->type() == QEvent::LocaleChange)
+        readRegionalSettings();
     QWidget::changeEvent(event);
+}
+
+void TForm1::readRegionalSettings()
+{
+    // The next tick shows the time in the new format; the date keeps the text it was given.
+    m_regional = RegionalSettings::fromLocale(currentLocale());
+    fitTimeFont();
 }
 
 void TForm1::fitTimeFont()

@@ -21,6 +21,7 @@ class Timer;
 namespace deskclock {
 
 class BarGauge;
+class RegionalChangeWatch;
 class TimeLabel;
 
 // Hands out the window's one-second timer; returns null when the system has none left.
@@ -62,12 +63,14 @@ private:
 
     void keepDiskTextsInside();
     void fitTimeFont();
+    void readRegionalSettings();
     QLocale currentLocale() const;
 
     // The scheduler outlives the timer it serves.
     ClockEnvironment m_environment;
     std::unique_ptr<kit::Scheduler> m_scheduler;
     RegionalSettings m_regional;
+    std::unique_ptr<RegionalChangeWatch> m_regionalWatch;
     int m_timeFontPixels = 0; // the time's character height, scaled for the screen
 
     TimeLabel *Label1 = nullptr;

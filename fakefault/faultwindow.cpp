@@ -32,7 +32,7 @@ TForm1::TForm1(int screenDpi, QWidget *parent)
 {
     using kit::Kind;
     const kit::Window window{.name = u"Form1", .title = u"korbel", .screenDpi = screenDpi, .client = {369, 93},
-                             .titleBar = kit::TitleBar::CloseOnly, .dialogFrame = true,
+                             .titleBar = kit::TitleBar::CloseOnly, .dialogFrame = true, .programOnTaskbar = true,
                              .tabOrder = {u"Button1", u"Button2", u"Memo1"}};
     const kit::Control controls[] = {
         {.kind = Kind::Label, .name = u"Label1", .place = {51, 15, 201, 29},

@@ -1,6 +1,7 @@
 #include "kit/application.h"
 
 #include "kit/window.h"
+#include "kit/windowsystem.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -40,6 +41,10 @@ void runBox(MessageKind kind, const QString &caption, const QString &text)
         presenter(kind, caption, text);
         return;
     }
+    // On Windows the system's own box, as the original programs showed; it wraps the text,
+    // sizes itself and draws the icon the way the desktop's other boxes do.
+    if (showSystemMessageBox(caption, text, kind != MessageKind::Message))
+        return;
     QMessageBox box(kind == MessageKind::Message ? QMessageBox::NoIcon : QMessageBox::Critical, caption, text,
                     QMessageBox::Ok);
     QAbstractButton *ok = box.button(QMessageBox::Ok);

@@ -25,7 +25,8 @@ QString str(const char16_t *text)
 // window systems (X11 window managers) add the frame only after the window is mapped and
 // report it a moment later: the window is then centred once more, unless the user or the
 // window system has moved it meanwhile or the program has resized it; after that it is not
-// centred again until it is asked to be.
+// centred again until it is asked to be. Where the frame is the system's own (Windows), the
+// window is placed by the frame as the system reports it, a fixed position included.
 class WindowWatch : public QObject
 {
     Q_OBJECT
@@ -38,6 +39,9 @@ public:
         , m_window(window)
         , m_withoutSystemMenu(windowLayout && windowLayout->titleBar == TitleBar::CloseOnly)
         , m_taskbarButton(!windowLayout || windowLayout->taskbarButton)
+        , m_programOnTaskbar(windowLayout && windowLayout->programOnTaskbar)
+        , m_nativeFrame{.dialogFrame = windowLayout && windowLayout->dialogFrame, .closeBoxOnly = m_withoutSystemMenu}
+        , m_fixedPosition(windowLayout ? windowLayout->position : std::nullopt)
     {
         if (windowLayout) {
             const TitleBar titleBar = windowLayout->titleBar;
@@ -84,16 +88,39 @@ private:
         // icon in the title bar; the native window is told to do without.
         if (m_withoutSystemMenu && handle)
             handle->setFlags(handle->flags() & ~Qt::WindowSystemMenuHint);
-        if (m_functions && m_window.testAttribute(Qt::WA_WState_Created))
-            askForFunctions(&m_window, *m_functions);
+        // A window of a layout gets the frame its layout gives; a message box keeps its own.
+        if (m_functions) {
+            if (m_window.testAttribute(Qt::WA_WState_Created))
+                askForFunctions(&m_window, *m_functions);
+            applyNativeFrame(&m_window, m_nativeFrame);
+            if (!m_taskbarButton || m_programOnTaskbar)
+                ownByApplicationWindow(&m_window, m_programOnTaskbar);
+        }
         if (!m_taskbarButton)
             keepOffTaskbar(&m_window);
         if (m_functions && m_window.windowTitle().isEmpty())
             showEmptyTitle(&m_window);
         if (centrePending) {
             centrePending = false;
+            m_centring = true;
             centre();
+        } else if (m_fixedPosition && !m_placedAtFixedPosition) {
+            m_placedAtFixedPosition = true;
+            m_centring = false;
+            placeAtFixedPosition();
         }
+    }
+
+    // Where the window's own move put the frame by Qt's idea of it, which misses what the
+    // system adds (Windows 10's invisible borders, Wine's frame): the corner goes where the
+    // system draws it. Elsewhere the window manager honours the move made before the show.
+    void placeAtFixedPosition()
+    {
+        m_outerSize = outerGeometry(&m_window).size();
+        m_clientSize = m_window.size();
+        m_position = *m_fixedPosition;
+        if (placeNativeOuter(&m_window, m_position))
+            m_settling = true;
     }
 
     void centre()
@@ -112,6 +139,8 @@ private:
         // A window already there is not moved again: a move before the window is mapped can
         // make a window manager forget where the window was created (weston's for Xwayland).
         if (outerGeometry(&m_window).topLeft() == m_position)
+            return;
+        if (placeNativeOuter(&m_window, m_position))
             return;
         // A shown window through the native window, which places the frame by what the window
         // system says; one not yet mapped through the widget, whose geometry Qt gives the
@@ -154,15 +183,27 @@ private:
         const bool frameArrived = framed && outer.size() != m_outerSize && outer.contains(client);
         if (!moved && !frameArrived && !resized)
             return;
-        if (!moved && !resized)
-            centre();
+        // The system's own frame moves its corner when it arrives (the composition's bounds
+        // come with the mapping), so there it is placed again even though its corner moved.
+        const bool native = nativeOuterGeometry(&m_window).has_value();
+        if (!resized && (!moved || (native && frameArrived))) {
+            if (m_centring)
+                centre();
+            else
+                placeAtFixedPosition();
+        }
         m_settling = false;
     }
 
     QWidget &m_window;
     bool m_withoutSystemMenu;
     bool m_taskbarButton;
+    bool m_programOnTaskbar;
+    NativeFrame m_nativeFrame;
+    std::optional<QPoint> m_fixedPosition;
     std::optional<TitleBarFunctions> m_functions;
+    bool m_placedAtFixedPosition = false;
+    bool m_centring = false;
     bool m_settling = false;
     bool m_activated = false;
     QSize m_outerSize;
@@ -190,13 +231,14 @@ Qt::WindowFlags frameFlags(const Window &windowLayout)
     case TitleBar::Bare:
         break;
     }
+#ifdef Q_OS_WIN
+    // Every window keeps its size: on Windows only this hint gives one the fixed frame, without
+    // the sizing border. A window without a task-bar button is owned by the application
+    // window instead of being a tool window, and so keeps the normal caption (see WindowWatch).
+    flags |= Qt::MSWindowsFixedSizeDialogHint;
+#else
     if (windowLayout.dialogFrame)
         flags |= Qt::MSWindowsFixedSizeDialogHint;
-#ifdef Q_OS_WIN
-    // A tool window has no task-bar button there and stays an independent window; elsewhere
-    // the window state keeps it off (see WindowWatch).
-    if (!windowLayout.taskbarButton)
-        flags |= Qt::Tool;
 #endif
     return flags;
 }
@@ -254,6 +296,8 @@ void setFrameReport(FrameReport report)
 
 QRect outerGeometry(const QWidget *window)
 {
+    if (const std::optional<QRect> native = nativeOuterGeometry(window))
+        return *native;
     const QWindow *handle = window->windowHandle();
     if (!handle)
         return window->frameGeometry();

@@ -40,6 +40,10 @@ struct Window
     TitleBar titleBar = TitleBar::MinimizeAndClose;
     bool dialogFrame = false;   // the thin frame of a dialog box where the system has one
     bool taskbarButton = true;
+    // The task-bar button names the program (its title and icon), not this window, as the
+    // button of the original platform's application window did. Windows only; an X11 task
+    // bar names the window.
+    bool programOnTaskbar = false;
     std::optional<QPoint> position = {};
     std::vector<const char16_t *> tabOrder = {}; // the first one has the focus
 };

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
 class QWidget;
 
 namespace kit {
@@ -30,5 +36,39 @@ struct TitleBarFunctions
     bool close = false;
 };
 void askForFunctions(QWidget *window, TitleBarFunctions functions);
+
+// --- Windows ------------------------------------------------------------------------------
+// The calls below act on the windows platform only (not on Qt's offscreen one, whose window
+// ids are no window handles); elsewhere they do nothing and report nothing.
+
+// The frame as the system draws it, beyond what Qt's window flags give: the double border
+// of a dialog box or the single one, and for a window with the close box alone a system
+// menu of Move and Close and no icon in its title bar. Call it before every show.
+struct NativeFrame
+{
+    bool dialogFrame = false;
+    bool closeBoxOnly = false;
+};
+void applyNativeFrame(QWidget *window, const NativeFrame &frame);
+
+// Owns the window by the application's own window, which is never shown unless it carries
+// the program's task-bar button: the window then has no task-bar button of its own and
+// floats above none of the program's other windows. With `programButton` the application
+// window shows the program title and icon on the task bar in the window's place, and
+// passes a close from there on to the window. Call it before every show.
+void ownByApplicationWindow(QWidget *window, bool programButton);
+
+// The outer frame as the system reports it: the window rectangle, or where the desktop
+// composition draws the frame inside it (invisible resize borders), the bounds it reports.
+std::optional<QRect> nativeOuterGeometry(const QWidget *window);
+
+// Moves a created window so that its outer frame, as nativeOuterGeometry reports it,
+// starts at `outerTopLeft`. False where there is no native frame to go by.
+bool placeNativeOuter(QWidget *window, QPoint outerTopLeft);
+
+// The system's own message box, owned by the application window, with the program's other
+// windows disabled while it is open, centred on the screen of the window that was active.
+// False where the platform has none (the caller shows its own).
+bool showSystemMessageBox(const QString &caption, const QString &text, bool stopIcon);
 
 } // namespace kit

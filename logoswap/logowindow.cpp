@@ -23,7 +23,6 @@ TForm1::TForm1(const QString &driveCRoot, int screenDpi, QWidget *parent)
 {
     using kit::Kind;
     const kit::Window window{.name = u"Form1", .title = u"Startovka", .screenDpi = screenDpi, .client = {345, 201},
-                             .dialogFrame = true,
                              .tabOrder = {u"RadioButton1", u"RadioButton2", u"Button1", u"Button2", u"Button3"}};
     const kit::Control controls[] = {
         {.kind = Kind::Label, .name = u"Label4", .place = {264, 120, 73, 73},

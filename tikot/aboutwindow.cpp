@@ -43,7 +43,7 @@ forms::FormLayout aboutLayout()
 {
     forms::FormLayout layout;
     layout.window = {.name = u"Form3", .title = u"Něco o...", .unit = kit::Unit::Twips, .client = {4455, 2985},
-                     .titleBar = kit::TitleBar::Bare, .taskbarButton = false,
+                     .titleBar = kit::TitleBar::Bare, .dialogFrame = true, .taskbarButton = false,
                      .tabOrder = {u"Picture1", u"Command1", u"Command2", u"Picture2"}};
     layout.controls = {
         {.kind = Kind::PictureBox, .name = u"Picture2", .place = {120, 120, 4215, 615},

@@ -62,3 +62,20 @@ file(COPY ${CZDESK_WINDOWS_PLATFORMS} ${_qt_plugins}/platforms/qoffscreen.dll
 find_program(CZDESK_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 add_test(NAME windows_executables
     COMMAND ${CZDESK_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/tests/test_executables.py ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+
+# A QtTest that reads what only Windows shows (native styles, owners, message boxes, system
+# announcements): on Qt's windows platform, on Wine's virtual desktop (windows/tests/
+# wine-desktop.sh), in a Wine prefix of these tests' own, one at a time.
+function(czdesk_add_windows_desktop_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    qt_add_executable(${name} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE OFF)
+    target_link_libraries(${name} PRIVATE test_support ${ARG_LIBS})
+    add_test(NAME ${name}
+        COMMAND ${CZDESK_WINDOWS_DIR}/tests/wine-desktop.sh ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;CZDESK_WINEPREFIX=${CMAKE_BINARY_DIR}/wine-desktop"
+        RESOURCE_LOCK wine_desktop
+        TIMEOUT 300)
+endfunction()
+set(CZDESK_WINDOWS_DIR ${CMAKE_CURRENT_LIST_DIR})

@@ -77,11 +77,10 @@ void TestAbout::opensAsLaidOut()
     tikot::Form3 *about = openAbout(m, 300);
     QVERIFY(about && about->isVisible());
     QCOMPARE(about->windowTitle(), QStringLiteral("Něco o..."));
-#ifndef Q_OS_WIN
-    // An ordinary window: a tool window would be kept above the meter and the bill. Its
-    // task-bar button is taken away through the window system when it is shown.
+    // An ordinary window: a tool window would be kept above the meter and the bill, and on
+    // Windows have a small caption. Its task-bar button is taken away when it is shown: through
+    // the window state on X11, by the application window that owns it on Windows.
     QCOMPARE(about->windowType(), Qt::Window);
-#endif
     QVERIFY(!(about->windowFlags() & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                                       | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(about->text(u"Label1"), QStringLiteral("TIKOT"));
