@@ -79,10 +79,11 @@ nearly_centred() {
 # placed PROGRAM NAME-REGEX CHECK: starts the program and checks the frame of its window of that
 # name with CHECK ID; sets frame. Weston 10 now and then gives an X11 window to its shell
 # before the shell has taken the position the window asked for, and the frame stays at 0,0
-# (its log shows the same request each time), so a program is started up to three times.
+# (its log shows the same request each time), or at its own default place (32,32), so a
+# program is started up to five times.
 placed() {
     local attempt w
-    for attempt in 1 2 3; do
+    for attempt in 1 2 3 4 5; do
         start "$1"
         if ! w=$(window "$program_pid" "$2"); then
             frame="no X11 window: $(tail -n5 "$work/$(basename "$1").log")"
