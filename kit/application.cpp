@@ -57,6 +57,9 @@ void runBox(MessageKind kind, const QString &caption, const QString &text)
     // are; the toolkit's own placement guesses the frame and lands too high.
     if (QScreen *screen = programScreen())
         box.setScreen(screen);
+    // Its size before it is shown, so that it is also created at the centre, where a window
+    // manager that ignores moves before the window is mapped (weston's) leaves it.
+    box.adjustSize();
     centreWhenShown(box);
     box.exec();
 }
