@@ -74,19 +74,23 @@ wm_class() { xprop -id "$1" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p'
 # entry_key ENTRY KEY: a key's value in the program's menu entry.
 entry_key() { sed -n "s/^$2=//p" "$(dirname "${BASH_SOURCE[0]}")/../../packaging/desktop/$1.desktop"; }
 
-# start_desktop WM: a fresh Xvfb of screen_w × screen_h on a display it picks itself, and the
-# window manager WM (openbox or fluxbox) on it, as it comes for a new user (its own defaults, a
-# home folder of its own for what it writes there); DISPLAY names it, wm is the window manager's
-# process. Another X server starting at the same moment can take the same display number between
-# Xvfb's choice and the window manager's connection; that attempt is dropped and a new one made,
-# three in all.
-start_desktop_once() {
+# start_xvfb: a fresh Xvfb of screen_w × screen_h on a display it picks itself; DISPLAY names
+# it, xvfb is its process.
+start_xvfb() {
     rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    local xvfb=$!
+    xvfb=$!
     pids+=("$xvfb")
     until_ok 10 test -s "$work/display" || { kill "$xvfb" 2>/dev/null; return 1; }
     export DISPLAY=:$(head -n1 "$work/display")
+}
+# start_desktop WM: a fresh Xvfb (start_xvfb) and the window manager WM (openbox or fluxbox) on
+# it, as it comes for a new user (its own defaults, a home folder of its own for what it writes
+# there); DISPLAY names it, wm is the window manager's process. Another X server starting at the same moment can take the same display number between
+# Xvfb's choice and the window manager's connection; that attempt is dropped and a new one made,
+# three in all.
+start_desktop_once() {
+    start_xvfb || return 1
     case $1 in
         openbox) openbox --sm-disable >"$work/$1.log" 2>&1 & ;;
         fluxbox) mkdir -p "$work/home"; HOME=$work/home fluxbox >"$work/$1.log" 2>&1 & ;;
