@@ -128,8 +128,6 @@ BOOL CALLBACK collectEnabledWindow(HWND hwnd, LPARAM list)
 
 } // namespace
 
-} // namespace
-
 void ownByApplicationWindow(QWidget *window, bool programButton, const QString &programTitle)
 {
     if (!nativeHandle(window))
