@@ -74,15 +74,19 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
     // A fixed window never stays maximised or full screen, nor at a size the window manager
     // gave it: it returns to its own size and place.
     const bool enlarged = report.maximized || report.client.size() != goal.client;
+    if (!enlarged && outer.topLeft() == placement.target)
+        placement.placings = 0; // where it belongs: the count of tries starts again
+    // A window manager that undoes every move or restore of ours keeps its way after a few.
+    const bool triedEnough = placement.placings >= mostPlacings;
     if (placement.phase == Phase::Restoring) {
         if (report.maximized)
             return {}; // the restoring is on its way
         placement.phase = Phase::Placed;
-        if (outer.topLeft() == placement.target && !enlarged)
+        if ((outer.topLeft() == placement.target && !enlarged) || triedEnough)
             return {};
         return placeAt(placement);
     }
-    if (enlarged) {
+    if (enlarged && !triedEnough) {
         placement.phase = Phase::Restoring;
         return placeAt(placement, PlacementAction::Kind::RestoreNormal);
     }
@@ -103,7 +107,7 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
             aimFor(placement, goal, outer.size()); // a frame of another size than expected
         if (outer.topLeft() == placement.target)
             return {};
-        if (placement.activated || placement.placings >= mostPlacings)
+        if (placement.activated || triedEnough)
             return leaveToUser(placement, outer);
         return placeAt(placement); // moved by the window manager before anyone used it
     case Phase::LeftToUser:

@@ -40,6 +40,7 @@ struct WindowManager
     bool followsMovesOnceMapped = true;
     bool placesItsFrame = true; // asked to put the outer frame somewhere, frames the client there
     std::optional<QPoint> insistsOn = {}; // moves the client back to this after every move of ours
+    bool keepsMaximized = false; // once maximised, answers every change of ours by maximising again
 };
 
 struct Row
@@ -118,7 +119,7 @@ private:
             report(Kind::Geometry);
             break;
         case Step::Maximize:
-            m_maximized = true;
+            m_maximized = m_maximizedOnce = true;
             m_client = m_goal.screen.marginsRemoved(m_wm.frame);
             report(Kind::Geometry);
             break;
@@ -144,8 +145,10 @@ private:
 
     void carryOut(const kit::PlacementAction &action)
     {
-        if (++m_depth > 20)
-            QFAIL("the decision and the window manager keep moving the window");
+        if (++m_depth > 20) {
+            m_runaway = true;
+            return;
+        }
         switch (action.kind) {
         case kit::PlacementAction::Kind::Wait:
             break;
@@ -161,6 +164,10 @@ private:
                 m_client.moveTopLeft(action.outer + (m_wm.placesItsFrame ? QPoint(m_wm.frame.left(), m_wm.frame.top()) : QPoint()));
             if (m_mapped && m_wm.insistsOn)
                 m_client.moveTopLeft(*m_wm.insistsOn);
+            if (m_wm.keepsMaximized && m_maximizedOnce) {
+                m_maximized = true;
+                m_client = m_goal.screen.marginsRemoved(m_wm.frame);
+            }
             if (m_mapped)
                 report(Kind::Geometry);
             break;
@@ -176,7 +183,11 @@ private:
     bool m_drawn = false;
     bool m_reported = false;
     bool m_maximized = false;
+    bool m_maximizedOnce = false;
     int m_depth = 0;
+
+public:
+    bool m_runaway = false; // the decision and the window manager kept moving the window
 };
 
 const QRect screen1280(0, 0, 1280, 1024);
@@ -230,6 +241,9 @@ void TestPlacement::outerFrameEndsUp_data()
     QTest::newRow("a window manager that insists on its own spot is left to it")
         << Row{centred297, {.frame = openbox, .insistsOn = QPoint(33, 54)}, {{S::Show}, {S::MapAt, {33, 54}}, {S::ReportFrame}}}
         << QPoint(32, 32);
+    QTest::newRow("a window manager that keeps it maximised is left to it")
+        << Row{centred297, {.frame = openbox, .keepsMaximized = true}, {{S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::Maximize}}}
+        << QPoint(0, 0);
     QTest::newRow("fluxbox: maximised, back to its frame")
         << Row{centred297, {.frame = openbox}, {{S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::Maximize}}}
         << QPoint(490, 401);
@@ -287,7 +301,9 @@ void TestPlacement::outerFrameEndsUp()
 {
     QFETCH(Row, row);
     QFETCH(QPoint, outer);
-    QCOMPARE(Fake(row).play(row.steps), outer);
+    Fake fake(row);
+    QCOMPARE(fake.play(row.steps), outer);
+    QVERIFY(!fake.m_runaway);
 }
 
 QTEST_GUILESS_MAIN(TestPlacement)
