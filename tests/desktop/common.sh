@@ -6,9 +6,21 @@
 work=$(mktemp -d)
 chmod 700 "$work"
 pids=()
+# end_process PID: the process asked to end, and made to after five seconds.
+end_process() {
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 50); do
+        case $(ps -o stat= -p "$1" 2>/dev/null) in Z* | '') break ;; esac
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
+    # The last started first, so that each client leaves while its X server is still there:
+    # fluxbox does not end when its display goes away under it.
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do end_process "${pids[i]}"; done
     rm -rf "$work"
 }
 trap cleanup EXIT
