@@ -3,6 +3,7 @@
 #include "kit/accessibility.h"
 #include "kit/application.h"
 #include "kit/look.h"
+#include "kit/startfailure.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #if !defined(Q_OS_WIN) && QT_CONFIG(xcb)
 #include <xcb/xcb.h>
@@ -20,17 +20,6 @@
 namespace kit {
 
 namespace {
-
-bool platformChosen(int argc, char **argv)
-{
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return true;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return true;
-    }
-    return false;
-}
 
 #if !defined(Q_OS_WIN) && QT_CONFIG(xcb)
 // A DISPLAY may name a server that is gone; only a connection that succeeds counts.
@@ -98,10 +87,12 @@ void afterApplication(QApplication &app, const Program &program)
 
 Display findDisplay(int argc, char **argv)
 {
-    if (platformChosen(argc, argv))
+    const PlatformRequest asked = platformRequest(argc, argv);
+    if (!asked.platform.isEmpty())
         return Display::Chosen;
 #if !defined(Q_OS_WIN) && QT_CONFIG(xcb)
-    if (x11DisplayAnswers())
+    // An X display named on the command line is the user's choice, whether it answers or not.
+    if (!asked.display.isEmpty() || x11DisplayAnswers())
         return Display::X11;
     return waylandSocketThere() ? Display::Wayland : Display::None;
 #else
@@ -116,16 +107,23 @@ QString noDisplayText(const QString &executable)
 
 Start::Start(int &argc, char **argv, const Program &program)
 {
+    // Qt would abort in the application object, with a core dump and advice to reinstall;
+    // the user needs to hear what is missing instead.
+    const QString executable = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "")).fileName();
     const Display display = findDisplay(argc, argv);
     if (display == Display::None) {
-        // Qt would abort in the application object, with a core dump and advice to
-        // reinstall; the user needs to hear what is missing instead.
-        const QString executable = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "")).fileName();
         std::fprintf(stderr, "%s\n", qPrintable(noDisplayText(executable)));
         std::exit(EXIT_FAILURE);
     }
+    // What the user asked for, before the X11 preference stands in for it.
+    const PlatformRequest asked = platformRequest(argc, argv);
     beforeApplication(display, program);
-    m_app = std::make_unique<QApplication>(argc, argv);
+    {
+        // A platform that was asked for but is not there, or anything else fatal while the
+        // application object is made, ends with one line too.
+        const StartFailureGuard guard(executable, asked);
+        m_app = std::make_unique<QApplication>(argc, argv);
+    }
     afterApplication(*m_app, program);
 }
 

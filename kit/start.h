@@ -26,8 +26,9 @@ struct Program
 
 // The one start-up path of every program: what has to be decided before the application
 // object exists, the application object with the classic look, the title and the icon.
-// Without a display to open a window on it says so on standard error and ends the process
-// with status 1, where Qt would abort.
+// Without a display to open a window on, or when the platform or display the user asked for
+// cannot be opened, it says so in one line on standard error and ends the process with
+// status 1, where Qt would abort.
 class Start
 {
 public:
@@ -49,8 +50,9 @@ private:
 int runMainWindow(const std::function<std::unique_ptr<QWidget>()> &open);
 
 // Where the windows can open: the platform the user chose (QT_QPA_PLATFORM or -platform),
-// an X server that accepts a connection (under Xwayland too), a Wayland display whose socket
-// is there, the system's own (Windows), or none at all.
+// an X display the user named (-display) or an X server that accepts a connection (under
+// Xwayland too), a Wayland display whose socket is there, the system's own (Windows), or none
+// at all.
 enum class Display { Chosen, X11, Wayland, System, None };
 Display findDisplay(int argc, char **argv);
 

@@ -15,15 +15,17 @@ inline QString logoFileName() { return QStringLiteral("logo.sys"); }
 // as an entry of its own, whatever it points to.
 bool FileExists(const QString &driveRoot, const QString &fileName);
 
-// Removes the entry if the system allows: a directory is never removed, a file without
-// any write permission bit counts as read-only and is kept (for every user, root too),
-// and a symbolic link is removed itself, never its target. Returns whether it removed it.
+// Removes the entry if the system allows: a file without any write permission bit counts
+// as read-only and is kept (for every user, root too), a symbolic link is removed itself,
+// never its target, and a directory, a fifo or a device node is never removed. Returns
+// whether it removed it.
 bool DeleteFile(const QString &driveRoot, const QString &fileName);
 
-// Writes a complete 8-bit BMP image to the file, creating it or replacing its whole
-// content. Throws kit::Failure with "Cannot create file C:\<name>" when the file cannot be
-// created or opened for writing (the old file is then left as it was), or "Stream write
-// error" when a write transfers fewer bytes than asked; a file left part-way is removed.
+// Writes a complete 8-bit BMP image to the file, creating it or replacing it in one step:
+// the file holds the old content or the new, never a part of it, whatever happens
+// meanwhile. Throws kit::Failure with "Cannot create file C:\<name>" when the file cannot be
+// created or replaced, or "Stream write error" when a write transfers fewer bytes than
+// asked; in both cases the old file is left as it was (or none, when there was none).
 void SaveBitmapFile(const QByteArray &bitmap, const QString &driveRoot, const QString &fileName);
 
 } // namespace logoswap

@@ -11,26 +11,39 @@
 // these calls ever follows one.
 namespace logoswap::platform {
 
+// The name beside the logo under which its replacement is written before it takes the
+// logo's name. Whatever a killed run left there is nobody's and is removed by the next one.
+inline QString replacementPath(const QString &path) { return path + QStringLiteral(".new"); }
+
 // An entry of that name that is not a directory.
 bool entryExists(const QString &path);
 
-// Removes a non-directory entry unless it is a read-only file or a file that is being
-// written right now; false when nothing was removed.
+// Removes a file or a link unless it is a read-only file or the logo is being replaced
+// right now; anything else of that name (a directory, a fifo, a device) stays. False when
+// nothing was removed.
 bool removeEntry(const QString &path);
 
 enum class WriteResult {
     Written,
     CannotCreate, // nothing was changed
-    WriteFailed,  // a write fell short; the file this call created or emptied is gone again
+    WriteFailed,  // a write fell short; what stood at the path before still stands
 };
 
-// Creates the file or empties an existing regular, writable one, then writes the parts in
-// order, each as a write of its own that must go through whole. The file is held shared
-// with nobody from before it is emptied until it is closed: another writer gets
-// CannotCreate and changes nothing, and removeEntry() leaves it alone meanwhile.
-// `afterEachPart` runs after every part while the file is still held (tests act there as
-// a second copy of the program would).
+// Where a write stands when its hook runs: after each part written to the new file, and
+// once the new file is whole and on the disk, just before it takes the logo's name.
+enum class WriteStep { PartWritten, AboutToReplace };
+using WriteHook = std::function<void(WriteStep)>;
+
+// Replaces the file at `path` (or creates it) in one step: the parts are written in order,
+// each as a write of its own that must go through whole, into a new file beside it, which
+// is flushed to the disk and then renamed over the path. A reader sees the old file or the
+// new one, never a part; a kill or a full disk leaves the old one. A read-only file, a
+// directory, a link or anything else that is not a plain file at the path is CannotCreate.
+// From before the new file is made until after the rename the replacement is held shared
+// with nobody: another writer gets CannotCreate and changes nothing, and removeEntry()
+// leaves the logo alone meanwhile. `hook` runs at each step while it is held (tests act
+// there as a second copy of the program would).
 WriteResult writeFile(const QString &path, std::initializer_list<QByteArrayView> parts,
-                      const std::function<void()> &afterEachPart = {});
+                      const WriteHook &hook = {});
 
 } // namespace logoswap::platform

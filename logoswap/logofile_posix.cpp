@@ -1,6 +1,7 @@
 #include "logoswap/logofile_platform.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 
@@ -37,68 +38,74 @@ bool writeWhole(int fd, QByteArrayView data)
     return true;
 }
 
-// Opens the file for writing without following a symbolic link and without blocking on
-// anything that is not a regular file. Sets `created` when this call made the file.
-int openForWriting(const QByteArray &path, bool &created)
+// The logo's directory and the names in it, so that every call below works relative to
+// the one directory that was locked.
+struct Names
 {
-    constexpr int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        int fd = ::open(path.constData(), flags | O_CREAT | O_EXCL, 0666);
-        if (fd >= 0) {
-            created = true;
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-        fd = ::open(path.constData(), flags);
-        if (fd >= 0) {
-            created = false;
-            return fd;
-        }
-        if (errno != ENOENT) // removed between the two opens: try creating it again
-            return -1;
+    explicit Names(const QString &path)
+        : directory(QFile::encodeName(QFileInfo(path).path()))
+        , logo(QFile::encodeName(QFileInfo(path).fileName()))
+        , replacement(QFile::encodeName(QFileInfo(replacementPath(path)).fileName()))
+    {
     }
-    return -1;
-}
+    QByteArray directory;
+    QByteArray logo;
+    QByteArray replacement;
+};
 
-// Whether the name still refers to the open file `held` (another copy may have removed or
-// replaced it after it was opened).
-bool stillNamed(const QByteArray &path, const struct stat &held)
+// Every copy of the program changes the logo's name only while it holds this lock on the
+// logo's directory, and gives up at once when another copy holds it. A lock on the logo
+// file itself would not do: the new file renamed over it leaves that lock on the old one,
+// and while there is no logo yet there is nothing to lock. The directory stays throughout,
+// so the lock covers the whole replacement, from making the new file until after the
+// rename, and a delete cannot slip in between. The system drops it when its holder ends,
+// a killed one too, so it never outlives a run.
+class DirectoryLock
 {
-    struct stat now;
-    return ::lstat(path.constData(), &now) == 0 && S_ISREG(now.st_mode)
-        && now.st_dev == held.st_dev && now.st_ino == held.st_ino;
-}
+public:
+    explicit DirectoryLock(const QByteArray &directory)
+        : m_fd(::open(directory.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd >= 0 && !lockExclusively()) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~DirectoryLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    DirectoryLock(const DirectoryLock &) = delete;
+    DirectoryLock &operator=(const DirectoryLock &) = delete;
 
-// The logo file is held shared with nobody while it is open: two copies of the program
-// writing at once would otherwise interleave their pictures into one that is neither,
-// and a delete in the middle of a write would leave half a picture behind. Every opener
-// here takes this lock and gives up at once when another holds it.
-bool lockExclusively(int fd)
+    bool held() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
+
+private:
+    bool lockExclusively()
+    {
+        for (;;) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            if (errno != EINTR)
+                return false;
+        }
+    }
+
+    int m_fd;
+};
+
+// Writes the parts into the new file and puts them on the disk before anything refers to it.
+bool writeParts(int fd, std::initializer_list<QByteArrayView> parts, const WriteHook &hook)
 {
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
-        if (errno != EINTR)
+    for (QByteArrayView part : parts) {
+        if (!writeWhole(fd, part))
             return false;
+        if (hook)
+            hook(WriteStep::PartWritten);
     }
-}
-
-// A boot logo cut short is worse than none: remove what this call made or emptied, but
-// only while the name still refers to that very file.
-void removeIfSameFile(const QByteArray &path, const struct stat &written)
-{
-    if (stillNamed(path, written))
-        ::unlink(path.constData());
-}
-
-// Opens an existing regular file (never through a link, never blocking) for taking its lock.
-int openForLocking(const QByteArray &path)
-{
-    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    const int fd = ::open(path.constData(), O_RDONLY | flags);
-    // A file its owner may write but not read can still be removed by them.
-    return fd >= 0 || errno != EACCES ? fd : ::open(path.constData(), O_WRONLY | flags);
+    return ::fsync(fd) == 0;
 }
 
 } // namespace
@@ -113,82 +120,63 @@ bool entryExists(const QString &path)
 
 bool removeEntry(const QString &path)
 {
-    const QByteArray local = QFile::encodeName(path);
+    const Names names(path);
+    // A logo another copy is replacing right now stays: removing it would be undone by that
+    // copy's rename a moment later, while it reports success.
+    const DirectoryLock lock(names.directory);
     struct stat st;
-    if (::lstat(local.constData(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (!lock.held() || ::fstatat(lock.fd(), names.logo.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return false;
-    if (!S_ISREG(st.st_mode)) {
-        // unlink() removes the directory entry itself: a symbolic link goes, its target stays.
-        return ::unlink(local.constData()) == 0;
-    }
-    if (isReadOnly(st))
-        return false;
-    // A file another copy is writing right now stays: removing it would leave that copy
-    // writing into nothing while it reports success.
-    const int fd = openForLocking(local);
-    if (fd < 0)
-        return false;
-    struct stat held;
-    const bool removed = ::fstat(fd, &held) == 0 && lockExclusively(fd) && !isReadOnly(held)
-        && stillNamed(local, held) && ::unlink(local.constData()) == 0;
-    ::close(fd);
-    return removed;
+    // Only a file or a link can be a logo of ours. A directory, a fifo or a device node of that
+    // name is something else and stays; unlinkat() takes a link itself, never its target.
+    const bool removable = S_ISLNK(st.st_mode) || (S_ISREG(st.st_mode) && !isReadOnly(st));
+    return removable && ::unlinkat(lock.fd(), names.logo.constData(), 0) == 0;
 }
 
-WriteResult writeFile(const QString &path, std::initializer_list<QByteArrayView> parts,
-                      const std::function<void()> &afterEachPart)
+WriteResult writeFile(const QString &path, std::initializer_list<QByteArrayView> parts, const WriteHook &hook)
 {
-    const QByteArray local = QFile::encodeName(path);
-    int fd = -1;
-    bool created = false;
-    struct stat st;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        if (attempt == 3)
-            return WriteResult::CannotCreate;
-        fd = openForWriting(local, created);
-        if (fd < 0)
-            return WriteResult::CannotCreate;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (!created && isReadOnly(st))
-            || !lockExclusively(fd)) {
-            // Not a writable file, or another copy holds it: leave it as it is.
-            ::close(fd);
-            return WriteResult::CannotCreate;
-        }
-        if (!stillNamed(local, st)) {
-            // Removed or replaced between the open and the lock: writing on would fill a
-            // file nobody can see. Open what the name holds now.
-            ::close(fd);
-            fd = -1;
-        }
+    const Names names(path);
+    const DirectoryLock lock(names.directory);
+    if (!lock.held())
+        return WriteResult::CannotCreate;
+    const int dir = lock.fd();
+
+    // Only nothing or a writable plain file is replaced; a link is refused, not followed.
+    struct stat old;
+    const bool hadLogo = ::fstatat(dir, names.logo.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (hadLogo ? !S_ISREG(old.st_mode) || isReadOnly(old) : errno != ENOENT)
+        return WriteResult::CannotCreate;
+
+    // With the lock held, whatever stands at the replacement's name was left by a run that
+    // was killed. It goes, and the new file is made afresh: exclusively, so that nothing
+    // planted there is written through.
+    ::unlinkat(dir, names.replacement.constData(), 0);
+    const int fd = ::openat(dir, names.replacement.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            0666);
+    if (fd < 0)
+        return WriteResult::CannotCreate;
+    // The new logo keeps the old one's permissions, as a rewrite in place would.
+    if (hadLogo)
+        ::fchmod(fd, old.st_mode & 0777);
+
+    bool written = writeParts(fd, parts, hook);
+    // A failing close() is how some file systems report a write that did not reach the disk.
+    if (::close(fd) != 0 && errno != EINTR)
+        written = false;
+    if (!written) {
+        ::unlinkat(dir, names.replacement.constData(), 0);
+        return WriteResult::WriteFailed;
     }
-    // Only now, with the file known to be a writable regular file held by this call alone,
-    // is the old content cut.
-    if (!created && ::ftruncate(fd, 0) != 0) {
-        ::close(fd);
+
+    if (hook)
+        hook(WriteStep::AboutToReplace);
+    if (::renameat(dir, names.replacement.constData(), dir, names.logo.constData()) != 0) {
+        ::unlinkat(dir, names.replacement.constData(), 0);
         return WriteResult::CannotCreate;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-
-    bool written = true;
-    for (QByteArrayView part : parts) {
-        if (!writeWhole(fd, part)) {
-            written = false;
-            break;
-        }
-        if (afterEachPart)
-            afterEachPart();
-    }
-    if (!written) {
-        // Removed while still held, so no other copy can have started a logo of its own in it.
-        removeIfSameFile(local, st);
-        ::close(fd);
-        return WriteResult::WriteFailed;
-    }
-    // A failing close() is how some file systems report a write that did not reach the disk.
-    if (::close(fd) != 0 && errno != EINTR) {
-        removeIfSameFile(local, st);
-        return WriteResult::WriteFailed;
-    }
+    // The rename reaches the disk with the directory. Some file systems cannot sync one and
+    // say so; the logo has been replaced all the same, so that is no failure.
+    ::fsync(dir);
     return WriteResult::Written;
 }
 

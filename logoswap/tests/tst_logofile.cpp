@@ -8,8 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #ifdef Q_OS_WIN
 #define WIN32_LEAN_AND_MEAN
@@ -17,6 +22,7 @@
 #undef DeleteFile // the Win32 macro would rename the function under test
 #else
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -54,16 +60,30 @@ const QString streamWriteError = QStringLiteral("Stream write error");
 // What stands where the logo file goes (or what became of the drive itself).
 enum class Before {
     None, File, EmptyFile, LongerFile, ShorterFile, OwnerWriteOnlyFile, ReadOnlyFile, ReadOnlyExecutableFile,
-    Directory, LinkToFile, LinkToDirectory, DanglingLink, Fifo, NoDrive, DriveIsAFile,
+    Directory, LinkToFile, LinkToDirectory, DanglingLink, HardLink, Fifo, DeviceNode, NoDrive, DriveIsAFile,
 };
 
 // What a second copy of the program does while the first is writing the logo.
 enum class SecondCopy { Writes, Deletes };
 
+// Where a writing process is killed: after so many of the four parts are written to its
+// new file, once its new file is whole and flushed but not yet renamed, or once the write
+// has returned.
+enum class KilledAt { Part1, Part2, Part3, AllParts, BeforeRename, AfterWrite };
+
+// What the logo file holds afterwards.
+enum class Holds { OldLogo, NewLogo };
+
+// What a killed run left beside the logo, as the next write finds it.
+enum class Leftover { EmptyFile, PartOfALogo, LinkToAFileOutside };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Before)
 Q_DECLARE_METATYPE(SecondCopy)
+Q_DECLARE_METATYPE(KilledAt)
+Q_DECLARE_METATYPE(Holds)
+Q_DECLARE_METATYPE(Leftover)
 
 namespace {
 
@@ -88,6 +108,37 @@ bool makeLink(const QString &target, const QString &link, bool directory)
 #endif
 }
 
+bool makeHardLink(const QString &target, const QString &link)
+{
+#ifdef Q_OS_WIN
+    const std::wstring from = QDir::toNativeSeparators(link).toStdWString();
+    const std::wstring to = QDir::toNativeSeparators(target).toStdWString();
+    return ::CreateHardLinkW(from.c_str(), to.c_str(), nullptr);
+#else
+    return ::link(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+#endif
+}
+
+// A character device like the null device; making one takes a privilege a test may lack.
+bool makeDeviceNode(const QString &path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return false;
+#else
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+#endif
+}
+
+bool systemMakesDeviceNodes()
+{
+    static const bool makesNodes = [] {
+        QTemporaryDir dir;
+        return dir.isValid() && makeDeviceNode(dir.filePath(QStringLiteral("probe")));
+    }();
+    return makesNodes;
+}
+
 bool systemMakesLinks()
 {
     static const bool makesLinks = [] {
@@ -105,6 +156,8 @@ bool fixtureAvailable(Before what)
     case Before::LinkToDirectory:
     case Before::DanglingLink:
         return systemMakesLinks();
+    case Before::DeviceNode:
+        return systemMakesDeviceNodes();
     default:
         return true;
     }
@@ -125,7 +178,9 @@ const char *rowName(Before before)
     case Before::LinkToFile: return "link to file";
     case Before::LinkToDirectory: return "link to directory";
     case Before::DanglingLink: return "dangling link";
+    case Before::HardLink: return "hard link";
     case Before::Fifo: return "fifo";
+    case Before::DeviceNode: return "device node";
     case Before::NoDrive: return "no drive";
     case Before::DriveIsAFile: return "drive is a file";
     }
@@ -135,6 +190,37 @@ const char *rowName(Before before)
 QTestData &newRow(Before before)
 {
     return QTest::newRow(rowName(before)) << before;
+}
+
+// Writes a bitmap in the four parts the program writes it in.
+platform::WriteResult writeInParts(const QString &path, const QByteArray &bitmap, const platform::WriteHook &hook)
+{
+    return platform::writeFile(path, {bitmap.first(14), bitmap.sliced(14, 40), bitmap.sliced(54, 1024), bitmap.sliced(1078)},
+                               hook);
+}
+
+const char *const writeAndStopArgument = "--write-and-stop";
+
+// The child process of the kill test: writes picture 2 to the path and, at the step asked
+// for, says so on standard output and waits (for standard input to close) to be killed.
+int writeAndStop(const QString &path, KilledAt at)
+{
+    const auto stop = [] {
+        std::fputs("stopped\n", stdout);
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        std::_Exit(3); // not killed after all: the test fails on this status
+    };
+    int steps = 0;
+    const auto result = writeInParts(path, makeBitmap(2), [&](platform::WriteStep) {
+        if (steps++ == static_cast<int>(at))
+            stop();
+    });
+    if (result != platform::WriteResult::Written)
+        return 2;
+    stop();
+    return 3;
 }
 
 } // namespace
@@ -152,8 +238,12 @@ private slots:
     void fileHeaderIsDerivedFromInformationHeader();
     void refusedCreationKeepsWhatWasThere_data();
     void refusedCreationKeepsWhatWasThere();
-    void shortWriteLeavesNoPartialFile_data();
-    void shortWriteLeavesNoPartialFile();
+    void shortWriteLeavesOldLogo_data();
+    void shortWriteLeavesOldLogo();
+    void killedWriteLeavesOldOrNewLogo_data();
+    void killedWriteLeavesOldOrNewLogo();
+    void leftoverOfAKilledRunIsReplaced_data();
+    void leftoverOfAKilledRunIsReplaced();
     void secondCopyKeepsOffAWriteInProgress_data();
     void secondCopyKeepsOffAWriteInProgress();
 
@@ -168,6 +258,9 @@ private:
     QString drive() const { return m_dir->path() + QStringLiteral("/c"); }
     QString logoPath() const { return drive() + QStringLiteral("/logo.sys"); }
     QString outsidePath() const { return m_dir->path() + QStringLiteral("/outside.bin"); }
+    // The name beside the logo that a write uses for its new file.
+    QString leftoverPath() const { return drive() + QStringLiteral("/logo.sys.new"); }
+    QStringList driveEntries() const;
     void prepare(Before what);
     static QByteArray readAll(const QString &path);
     static void writeFile(const QString &path, const QByteArray &data, QFile::Permissions permissions = {});
@@ -176,6 +269,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     const QByteArray m_picture1 = makeBitmap(1);
     const QByteArray m_picture2 = makeBitmap(2);
+    const QByteArray m_picture3 = makeBitmap(3);
     const QByteArray m_oldContent = QByteArray(50, 'x');
 };
 
@@ -184,6 +278,12 @@ void TestLogoFile::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("c")));
+}
+
+// Every entry at the root of the drive, so that a test sees any file left beside the logo.
+QStringList TestLogoFile::driveEntries() const
+{
+    return QDir(drive()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 QByteArray TestLogoFile::readAll(const QString &path)
@@ -241,6 +341,11 @@ void TestLogoFile::prepare(Before what)
         QVERIFY(makeLink(outsidePath(), logoPath(), true));
     } else if (what == Before::DanglingLink) {
         QVERIFY(makeLink(outsidePath(), logoPath(), false));
+    } else if (what == Before::HardLink) {
+        writeFile(outsidePath(), m_oldContent);
+        QVERIFY(makeHardLink(outsidePath(), logoPath()));
+    } else if (what == Before::DeviceNode) {
+        QVERIFY(makeDeviceNode(logoPath()));
     } else if (what == Before::Fifo) {
 #ifdef Q_OS_WIN
         QFAIL("Windows has no fifo to put at a path");
@@ -269,21 +374,26 @@ void TestLogoFile::savingReplacesWholeContent_data()
 {
     QTest::addColumn<Before>("before");
     for (Before before : {Before::None, Before::File, Before::EmptyFile, Before::LongerFile, Before::ShorterFile,
-                          Before::OwnerWriteOnlyFile})
+                          Before::OwnerWriteOnlyFile, Before::HardLink})
         newRow(before);
 }
 
 void TestLogoFile::savingReplacesWholeContent()
 {
     QFETCH(Before, before);
-    if (!fixtureAvailable(before))
-        QSKIP("This system makes no symbolic links for a test; the Linux build covers these cases.");
     prepare(before);
+    const QFile::Permissions permissions = QFileInfo(logoPath()).permissions();
     SaveBitmapFile(m_picture1, drive(), logoFileName());
     const QByteArray written = readAll(logoPath());
     QCOMPARE(written.size(), 129078);
     QVERIFY(written == m_picture1);
     QVERIFY(QFileInfo(logoPath()).isFile());
+    // The logo's name took the new file: a file sharing the old one's content under another
+    // name keeps it, and nothing is left beside the logo.
+    QCOMPARE(readAll(outsidePath()), before == Before::HardLink ? m_oldContent : QByteArray());
+    QCOMPARE(driveEntries(), QStringList{QStringLiteral("logo.sys")});
+    if (before != Before::None)
+        QCOMPARE(QFileInfo(logoPath()).permissions(), permissions);
 }
 
 void TestLogoFile::secondPictureReplacesFirst()
@@ -318,6 +428,7 @@ void TestLogoFile::refusedCreationKeepsWhatWasThere_data()
         newRow(before);
 #ifndef Q_OS_WIN
     newRow(Before::Fifo);
+    newRow(Before::DeviceNode);
 #endif
 }
 
@@ -325,8 +436,9 @@ void TestLogoFile::refusedCreationKeepsWhatWasThere()
 {
     QFETCH(Before, before);
     if (!fixtureAvailable(before))
-        QSKIP("This system makes no symbolic links for a test; the Linux build covers these cases.");
+        QSKIP("This system makes no such entry for a test; the Linux build covers these cases.");
     prepare(before);
+    const QStringList entries = QFileInfo::exists(drive()) ? driveEntries() : QStringList();
     const QFileInfo was(logoPath());
     const QByteArray oldLogo = readAll(logoPath());
     const QByteArray oldOutside = readAll(outsidePath());
@@ -342,9 +454,11 @@ void TestLogoFile::refusedCreationKeepsWhatWasThere()
     // Nothing reached a link's target, nor was one created for a dangling link.
     QCOMPARE(QFileInfo::exists(outsidePath()), outsideExisted);
     QCOMPARE(readAll(outsidePath()), oldOutside);
+    // No new file was left beside the logo.
+    QCOMPARE(QFileInfo::exists(drive()) ? driveEntries() : QStringList(), entries);
 }
 
-void TestLogoFile::shortWriteLeavesNoPartialFile_data()
+void TestLogoFile::shortWriteLeavesOldLogo_data()
 {
     QTest::addColumn<Before>("before");
     QTest::addColumn<int>("limit");
@@ -360,13 +474,15 @@ void TestLogoFile::shortWriteLeavesNoPartialFile_data()
     }
 }
 
-void TestLogoFile::shortWriteLeavesNoPartialFile()
+void TestLogoFile::shortWriteLeavesOldLogo()
 {
     QFETCH(Before, before);
     QFETCH(int, limit);
     if (!support::FileSizeLimit::available)
         QSKIP("This system offers a test no way to make a disk full; the Linux build covers short writes.");
     prepare(before);
+    const QByteArray oldLogo = readAll(logoPath());
+    const QStringList entries = driveEntries();
     QString failure;
     {
         support::FileSizeLimit full(static_cast<quint64>(limit));
@@ -374,11 +490,100 @@ void TestLogoFile::shortWriteLeavesNoPartialFile()
         failure = saveFailure(m_picture1);
     }
     QCOMPARE(failure, streamWriteError);
-    QVERIFY(!QFileInfo::exists(logoPath()));
+    // The old logo stands whole (or there is still none), and nothing is left beside it.
+    QCOMPARE(QFileInfo::exists(logoPath()), before != Before::None);
+    QVERIFY(readAll(logoPath()) == oldLogo);
+    QCOMPARE(driveEntries(), entries);
 
     // The limit is gone again and the next attempt writes the whole picture.
     SaveBitmapFile(m_picture2, drive(), logoFileName());
     QVERIFY(readAll(logoPath()) == m_picture2);
+}
+
+void TestLogoFile::killedWriteLeavesOldOrNewLogo_data()
+{
+    QTest::addColumn<Before>("before");
+    QTest::addColumn<KilledAt>("killedAt");
+    QTest::addColumn<Holds>("holds");
+    const std::pair<const char *, KilledAt> stops[] = {
+        {"after the file header", KilledAt::Part1},
+        {"after the information header", KilledAt::Part2},
+        {"after the colour table", KilledAt::Part3},
+        {"after the pixels", KilledAt::AllParts},
+        {"just before the rename", KilledAt::BeforeRename},
+        {"after the write", KilledAt::AfterWrite},
+    };
+    for (Before before : {Before::None, Before::File}) {
+        for (const auto &[name, at] : stops) {
+            const QByteArray row = QByteArray(rowName(before)) + ", killed " + name;
+            QTest::newRow(row.constData()) << before << at << (at == KilledAt::AfterWrite ? Holds::NewLogo : Holds::OldLogo);
+        }
+    }
+}
+
+// A process killed at any moment of a write leaves the old logo (or none) or the new one,
+// byte for byte, never a part of either; and the next write goes through.
+void TestLogoFile::killedWriteLeavesOldOrNewLogo()
+{
+    QFETCH(Before, before);
+    QFETCH(KilledAt, killedAt);
+    QFETCH(Holds, holds);
+    prepare(before);
+    const QByteArray oldLogo = readAll(logoPath());
+
+    QProcess writer;
+    writer.start(QCoreApplication::applicationFilePath(),
+                 {QString::fromLatin1(writeAndStopArgument), logoPath(), QString::number(static_cast<int>(killedAt))});
+    QVERIFY(writer.waitForStarted());
+    while (!writer.canReadLine())
+        QVERIFY2(writer.waitForReadyRead(60000), "the writer ended or hung before the step it was to stop at");
+    QCOMPARE(writer.readLine().trimmed(), QByteArray("stopped"));
+    writer.kill();
+    QVERIFY(writer.waitForFinished(-1));
+    QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
+
+    if (holds == Holds::NewLogo) {
+        QVERIFY(readAll(logoPath()) == m_picture2);
+    } else {
+        QCOMPARE(QFileInfo::exists(logoPath()), before != Before::None);
+        QVERIFY(readAll(logoPath()) == oldLogo);
+    }
+
+    // Whatever the killed run left beside the logo is in nobody's way.
+    SaveBitmapFile(m_picture3, drive(), logoFileName());
+    QVERIFY(readAll(logoPath()) == m_picture3);
+    QCOMPARE(driveEntries(), QStringList{QStringLiteral("logo.sys")});
+}
+
+void TestLogoFile::leftoverOfAKilledRunIsReplaced_data()
+{
+    QTest::addColumn<Leftover>("leftover");
+    QTest::newRow("empty file") << Leftover::EmptyFile;
+    QTest::newRow("part of a logo") << Leftover::PartOfALogo;
+    QTest::newRow("link to a file outside") << Leftover::LinkToAFileOutside;
+}
+
+// What stands at the new file's name is never written into nor through: the new file is
+// made afresh there.
+void TestLogoFile::leftoverOfAKilledRunIsReplaced()
+{
+    QFETCH(Leftover, leftover);
+    prepare(Before::File);
+    if (leftover == Leftover::EmptyFile) {
+        writeFile(leftoverPath(), {});
+    } else if (leftover == Leftover::PartOfALogo) {
+        writeFile(leftoverPath(), m_picture2.first(1078));
+    } else {
+        if (!systemMakesLinks())
+            QSKIP("This system makes no symbolic links for a test; the Linux build covers this case.");
+        writeFile(outsidePath(), m_oldContent);
+        QVERIFY(makeLink(outsidePath(), leftoverPath(), false));
+    }
+
+    SaveBitmapFile(m_picture1, drive(), logoFileName());
+    QVERIFY(readAll(logoPath()) == m_picture1);
+    QCOMPARE(driveEntries(), QStringList{QStringLiteral("logo.sys")});
+    QCOMPARE(readAll(outsidePath()), leftover == Leftover::LinkToAFileOutside ? m_oldContent : QByteArray());
 }
 
 void TestLogoFile::secondCopyKeepsOffAWriteInProgress_data()
@@ -392,34 +597,32 @@ void TestLogoFile::secondCopyKeepsOffAWriteInProgress_data()
 }
 
 // Two copies of the program pressing their buttons at nearly the same time: the second
-// one acts while the first has written the headers and colour table but not the pixels.
+// one acts while the first holds its new file with the headers and colour table written,
+// and again once that file is whole, just before it takes the logo's name. Meanwhile a
+// reader sees the old logo, whole.
 void TestLogoFile::secondCopyKeepsOffAWriteInProgress()
 {
     QFETCH(Before, before);
     QFETCH(SecondCopy, second);
     prepare(before);
+    const QByteArray oldLogo = readAll(logoPath());
 
-    int partsWritten = 0;
-    QString secondFailure = QStringLiteral("(the second copy never ran)");
-    bool secondDeleted = true;
-    const auto secondCopyActs = [&] {
-        if (++partsWritten != 3)
+    int steps = 0;
+    QStringList secondCopySaw;
+    const auto secondCopyActs = [&](platform::WriteStep step) {
+        ++steps;
+        if (steps != 3 && step != platform::WriteStep::AboutToReplace)
             return;
         if (second == SecondCopy::Writes)
-            secondFailure = saveFailure(m_picture2);
+            secondCopySaw << saveFailure(m_picture2);
         else
-            secondDeleted = DeleteFile(drive(), logoFileName());
+            secondCopySaw << (DeleteFile(drive(), logoFileName()) ? QStringLiteral("deleted") : QStringLiteral("kept"));
+        secondCopySaw << (readAll(logoPath()) == oldLogo ? QStringLiteral("old logo") : QStringLiteral("other content"));
     };
-    const QByteArray &first = m_picture1;
-    QCOMPARE(platform::writeFile(logoPath(),
-                                 {first.first(14), first.sliced(14, 40), first.sliced(54, 1024), first.sliced(1078)},
-                                 secondCopyActs),
-             platform::WriteResult::Written);
-    QCOMPARE(partsWritten, 4);
-    if (second == SecondCopy::Writes)
-        QCOMPARE(secondFailure, cannotCreate);
-    else
-        QVERIFY(!secondDeleted);
+    QCOMPARE(writeInParts(logoPath(), m_picture1, secondCopyActs), platform::WriteResult::Written);
+    QCOMPARE(steps, 5);
+    const QString refused = second == SecondCopy::Writes ? cannotCreate : QStringLiteral("kept");
+    QCOMPARE(secondCopySaw, (QStringList{refused, QStringLiteral("old logo"), refused, QStringLiteral("old logo")}));
     QVERIFY(readAll(logoPath()) == m_picture1);
 
     // With the first copy done, the second one's next press goes through.
@@ -444,7 +647,7 @@ void TestLogoFile::deviceIsRefused()
     }
     QVERIFY(QDir(drive()).isEmpty());
 #else
-    QSKIP("A device node needs root to make; the fifo case covers what is not a regular file.");
+    QSKIP("The device-node rows cover this where there are device nodes.");
 #endif
 }
 
@@ -465,6 +668,11 @@ void TestLogoFile::fileExists_data()
     newRow(Before::LinkToDirectory) << true;
 #endif
     newRow(Before::DanglingLink) << true;
+    newRow(Before::HardLink) << true;
+#ifndef Q_OS_WIN
+    newRow(Before::Fifo) << true;
+    newRow(Before::DeviceNode) << true;
+#endif
     newRow(Before::NoDrive) << false;
 }
 
@@ -473,7 +681,7 @@ void TestLogoFile::fileExists()
     QFETCH(Before, before);
     QFETCH(bool, exists);
     if (!fixtureAvailable(before))
-        QSKIP("This system makes no symbolic links for a test; the Linux build covers these cases.");
+        QSKIP("This system makes no such entry for a test; the Linux build covers these cases.");
     prepare(before);
     QCOMPARE(FileExists(drive(), logoFileName()), exists);
 }
@@ -496,6 +704,12 @@ void TestLogoFile::deleteFile_data()
     newRow(Before::LinkToDirectory) << true;
 #endif
     newRow(Before::DanglingLink) << true;
+    newRow(Before::HardLink) << true;
+#ifndef Q_OS_WIN
+    // Not a logo of ours, whatever its name: kept, as a directory is.
+    newRow(Before::Fifo) << false;
+    newRow(Before::DeviceNode) << false;
+#endif
 }
 
 void TestLogoFile::deleteFile()
@@ -503,7 +717,7 @@ void TestLogoFile::deleteFile()
     QFETCH(Before, before);
     QFETCH(bool, removed);
     if (!fixtureAvailable(before))
-        QSKIP("This system makes no symbolic links for a test; the Linux build covers these cases.");
+        QSKIP("This system makes no such entry for a test; the Linux build covers these cases.");
     prepare(before);
     const bool existed = QFileInfo(logoPath()).exists() || QFileInfo(logoPath()).isSymLink();
     const QByteArray oldOutside = readAll(outsidePath());
@@ -513,10 +727,20 @@ void TestLogoFile::deleteFile()
 
     const bool stillThere = QFileInfo(logoPath()).exists() || QFileInfo(logoPath()).isSymLink();
     QCOMPARE(stillThere, existed && !removed);
-    // A link goes, never its target.
+    // A link goes, never its target; a hard link's other name keeps the file.
     QCOMPARE(QFileInfo::exists(outsidePath()), outsideExisted);
     QCOMPARE(readAll(outsidePath()), oldOutside);
 }
 
-QTEST_GUILESS_MAIN(TestLogoFile)
+// The kill test runs this binary again as the process it kills.
+int main(int argc, char *argv[])
+{
+    if (argc == 4 && std::strcmp(argv[1], writeAndStopArgument) == 0)
+        return writeAndStop(QFile::decodeName(argv[2]), static_cast<KilledAt>(std::atoi(argv[3])));
+    QCoreApplication app(argc, argv);
+    TestLogoFile test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_logofile.moc"

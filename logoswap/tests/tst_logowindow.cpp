@@ -23,6 +23,10 @@
 
 #include <optional>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 using namespace logoswap;
 
 namespace {
@@ -37,7 +41,7 @@ bool isNearlyBlack(QRgb c)
 }
 
 // What stands where the logo file goes before a click.
-enum class Before { Nothing, File, ReadOnlyFile, Directory, Link, NoDrive, DiskFull };
+enum class Before { Nothing, File, ReadOnlyFile, Directory, Link, Fifo, NoDrive, DiskFull };
 
 // What a key press does.
 enum class Effect { Change, Restore, End, Nothing };
@@ -404,6 +408,8 @@ void TestForm1::restore_data()
 #ifndef Q_OS_WIN
     // QFile::link makes a shell shortcut on Windows, an ordinary file to the file system.
     QTest::newRow("link") << Before::Link << true << restored;
+    // Neither a logo nor a directory: kept, and the user hears that the logo is still there.
+    QTest::newRow("fifo") << Before::Fifo << false << notRestored;
 #endif
 }
 
@@ -425,6 +431,10 @@ void TestForm1::restore()
         target.write("target");
         target.close();
         QVERIFY(QFile::link(outside, logoPath()));
+    } else if (fixture == Before::Fifo) {
+#ifndef Q_OS_WIN
+        QCOMPARE(::mkfifo(QFile::encodeName(logoPath()).constData(), 0666), 0);
+#endif
     }
     const bool existed = QFileInfo(logoPath()).exists() || QFileInfo(logoPath()).isSymLink();
 
