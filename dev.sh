@@ -26,9 +26,9 @@ TEST_PACKAGES=(
     # library dependencies with dpkg-shlibdeps; the package and its metadata are checked by
     # lintian, desktop-file-validate and appstreamcli.
     file dpkg-dev lintian desktop-file-utils appstream
-    # The desktop tests: the programs on a private X display under a window manager, and on a
+    # The desktop tests: the programs on a private X display under two window managers, and on a
     # headless Wayland compositor with Xwayland, with Qt's Wayland plugin there to tempt them.
-    xvfb openbox xdotool x11-utils weston xwayland qt6-wayland
+    xvfb openbox fluxbox xdotool x11-utils weston xwayland qt6-wayland
     # The accessibility test: what a screen reader hears, read through AT-SPI with its Python
     # binding, on a session bus of the test's own that starts the accessibility bus.
     python3-pyatspi at-spi2-core dbus-daemon

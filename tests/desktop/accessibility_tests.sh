@@ -41,7 +41,7 @@ screen_w=1024 screen_h=768
 export XDG_RUNTIME_DIR=$work LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY AT_SPI_BUS_ADDRESS
 
-start_openbox || exit 1
+start_desktop openbox || exit 1
 
 # A session bus of our own, which starts the accessibility bus when it is first asked for it;
 # the bus ends with the session bus and everything on it with the bus.

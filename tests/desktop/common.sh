@@ -1,14 +1,26 @@
 # What the desktop tests share: a private work folder with everything started in it ended on
-# exit, reporting, waiting, a private X display under openbox, starting a program, finding its
-# window and measuring its frame. Sourced by the tests; they set build, screen_w and screen_h,
+# exit, reporting, waiting, a private X display under a window manager, starting a program,
+# finding its window and measuring its frame. Sourced by the tests; they set build, screen_w and screen_h,
 # add what they start to pids, and define framed ID and outer ID for their window manager.
 
 work=$(mktemp -d)
 chmod 700 "$work"
 pids=()
+# end_process PID: the process asked to end, and made to after five seconds.
+end_process() {
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 50); do
+        case $(ps -o stat= -p "$1" 2>/dev/null) in Z* | '') break ;; esac
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
+    # The last started first, so that each client leaves while its X server is still there:
+    # fluxbox does not end when its display goes away under it.
+    local i
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do end_process "${pids[i]}"; done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -74,29 +86,39 @@ wm_class() { xprop -id "$1" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p'
 # entry_key ENTRY KEY: a key's value in the program's menu entry.
 entry_key() { sed -n "s/^$2=//p" "$(dirname "${BASH_SOURCE[0]}")/../../packaging/desktop/$1.desktop"; }
 
-# start_openbox: a fresh Xvfb of screen_w × screen_h on a display it picks itself, and openbox
-# on it; DISPLAY names it, wm is openbox's process. Another X server starting at the same moment
-# can take the same display number between Xvfb's choice and openbox's connection; that attempt
-# is dropped and a new one made, three in all.
-start_openbox_once() {
+# start_xvfb: a fresh Xvfb of screen_w × screen_h on a display it picks itself; DISPLAY names
+# it, xvfb is its process.
+start_xvfb() {
     rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    local xvfb=$!
+    xvfb=$!
     pids+=("$xvfb")
     until_ok 10 test -s "$work/display" || { kill "$xvfb" 2>/dev/null; return 1; }
     export DISPLAY=:$(head -n1 "$work/display")
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+}
+# start_desktop WM: a fresh Xvfb (start_xvfb) and the window manager WM (openbox or fluxbox) on
+# it, as it comes for a new user (its own defaults, a home folder of its own for what it writes
+# there); DISPLAY names it, wm is the window manager's process. Another X server starting at the same moment can take the same display number between
+# Xvfb's choice and the window manager's connection; that attempt is dropped and a new one made,
+# three in all.
+start_desktop_once() {
+    start_xvfb || return 1
+    case $1 in
+        openbox) openbox --sm-disable >"$work/$1.log" 2>&1 & ;;
+        fluxbox) mkdir -p "$work/home"; HOME=$work/home fluxbox >"$work/$1.log" 2>&1 & ;;
+        *) echo "no such window manager here: $1"; kill "$xvfb"; return 1 ;;
+    esac
     wm=$!
     pids+=("$wm")
     until_ok 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' && return 0
     kill "$wm" "$xvfb" 2>/dev/null
     return 1
 }
-start_openbox() {
+start_desktop() {
     for attempt in 1 2 3; do
-        start_openbox_once && return 0
-        echo "attempt $attempt: no desktop on ${DISPLAY:-(no display)}:"; cat "$work/openbox.log" 2>/dev/null
+        start_desktop_once "$1" && return 0
+        echo "attempt $attempt: no desktop on ${DISPLAY:-(no display)}:"; tail -n5 "$work/$1.log" 2>/dev/null
     done
-    echo "Xvfb and openbox did not start"
+    echo "Xvfb and $1 did not start"
     return 1
 }

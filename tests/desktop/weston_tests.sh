@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
 # The programs in a Wayland session as Debian's default desktop gives it: a Wayland compositor
-# (weston, headless) with Xwayland and Qt's Wayland plugin installed. Where no platform is
-# chosen, the programs run on X11 through Xwayland, where their windows stand where they
-# should; without an X server they are Wayland clients with their menu entry as app id.
+# (weston) with Xwayland and Qt's Wayland plugin installed. Where no platform is chosen, the
+# programs run on X11 through Xwayland, where their windows stand where they should; without an
+# X server they are Wayland clients with their menu entry as app id.
 #
 #   weston_tests.sh BUILD_DIR
 #
 # Starts its own weston, runs the programs, checks, ends them. Exits 77 (skipped), saying why,
 # where the tools are missing or weston cannot run on this machine; ./dev.sh installs them.
+#
+# Weston runs in a window of a private Xvfb display (its X11 back end) rather than headless, so
+# that it has a seat, a keyboard and a pointer, as a user's session has. Weston 10's shell tells
+# the X11 frame of a window where the window stands only when the window's surface changes
+# after the shell has shown it. With a seat, the shell activates each new window as it shows
+# it, weston redraws the frame as active, and the frame is placed at once. A headless weston has
+# no seat: a window that draws nothing more after its first picture (korbel) is shown in its
+# place, while its frame stays at 0,0 for X11 in about half of the starts.
 set -uo pipefail
 
 build=${1:?usage: weston_tests.sh BUILD_DIR}
 skip() { echo "SKIP: $*"; exit 77; }
-for tool in weston Xwayland xdotool xprop xwininfo; do
+for tool in weston Xwayland Xvfb xdotool xprop xwininfo; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 \
@@ -32,19 +40,32 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY DISPLAY
 [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix 2>/dev/null \
     || skip "/tmp/.X11-unix is missing and cannot be made"
 
+# start_weston: weston on a fresh Xvfb display, its output as large as that screen; sets
+# display to Xwayland's display. Xwayland starts when the first X client connects; weston names
+# its display at once. Another X server starting at the same moment can take a display number
+# from under Xvfb or Xwayland; that attempt is dropped and a new one made, three in all.
 socket=czdesk-$$
-weston --backend=headless-backend.so --xwayland --no-config --idle-time=0 \
-    --socket="$socket" --width=$screen_w --height=$screen_h --log="$work/weston.log" \
-    >/dev/null 2>&1 &
-weston_pid=$!
-pids+=("$weston_pid")
-# Xwayland starts when the first X client connects; weston names its display at once.
-until_ok 10 grep -q 'xserver listening on display' "$work/weston.log" 2>/dev/null
-display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" | head -n1)
-if [ -z "$display" ] || [ ! -S "$work/$socket" ]; then
-    kill -0 "$weston_pid" 2>/dev/null && kill "$weston_pid"
-    skip "weston with Xwayland did not start here: $(tail -n3 "$work/weston.log" 2>/dev/null | tr '\n' ' ')"
-fi
+start_weston_once() {
+    start_xvfb || return 1
+    rm -f "$work/weston.log"
+    weston --backend=x11-backend.so --use-pixman --xwayland --no-config --idle-time=0 \
+        --socket="$socket" --width=$screen_w --height=$screen_h --log="$work/weston.log" \
+        >/dev/null 2>&1 &
+    weston_pid=$!
+    pids+=("$weston_pid")
+    unset DISPLAY
+    until_ok 10 grep -q 'xserver listening on display' "$work/weston.log" 2>/dev/null
+    display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log" | head -n1)
+    [ -n "$display" ] && [ -S "$work/$socket" ] && return 0
+    kill "$weston_pid" "$xvfb" 2>/dev/null
+    wait "$weston_pid" 2>/dev/null
+    return 1
+}
+for attempt in 1 2 3; do
+    start_weston_once && break
+    [ "$attempt" -eq 3 ] \
+        && skip "weston with Xwayland did not start here: $(tail -n3 "$work/weston.log" 2>/dev/null | tr '\n' ' ')"
+done
 export WAYLAND_DISPLAY=$socket
 echo "# weston on $WAYLAND_DISPLAY, Xwayland on $display"
 
@@ -66,6 +87,7 @@ outer() {
 }
 # Weston maps the frame at 0,0 and moves it once its shell has placed the window.
 corner_is() { [ "$(outer "$1" | cut -d' ' -f1-2)" = "$2 $3" ]; }
+at_437_2() { corner_is "$1" 437 2; }
 # Weston's window manager tells a program no frame size before its window is mapped, and it
 # does not move a mapped window for its program: a window centred by its client's size
 # stays off the centre by half of weston's frame (6 pixels of border, 27 of title bar).
@@ -76,39 +98,30 @@ nearly_centred() {
     [ "${dx#-}" -le 12 ] && [ "${dy#-}" -le 33 ]
 }
 
-# placed PROGRAM NAME-REGEX CHECK: starts the program and checks the frame of its window of that
-# name with CHECK ID; sets frame. Weston 10 now and then gives an X11 window to its shell
-# before the shell has taken the position the window asked for, and the frame stays at 0,0
-# (its log shows the same request each time), or at its own default place (32,32), so a
-# program is started up to five times.
-placed() {
-    local attempt w
-    for attempt in 1 2 3 4 5; do
-        start "$1"
-        if ! w=$(window "$program_pid" "$2"); then
-            frame="no X11 window: $(tail -n5 "$work/$(basename "$1").log")"
-            stop
-            return 1
-        fi
-        if until_ok 2 "$3" "$w"; then frame=$(outer "$w"); stop; return 0; fi
-        frame=$(outer "$w")
-        echo "start $attempt: frame at $frame"
+# each_start PROGRAM NAME-REGEX CHECK WHAT COUNT: the program started COUNT times, one after the
+# other; each start checks the frame of its window of that name with CHECK ID, and a start
+# that lands wrong is a failure.
+each_start() {
+    local program=$1 name=$2 check=$3 what=$4 count=$5 start w
+    for start in $(seq "$count"); do
+        start "$program"
+        if ! w=$(window "$program_pid" "$name"); then
+            fail "$what (start $start): no X11 window: $(tail -n5 "$work/$(basename "$program").log")"
+        elif until_ok 2 "$check" "$w"; then
+            pass "$what (start $start): $(outer "$w")"
+        else fail "$what (start $start): the frame stands at $(outer "$w")"; fi
         stop
     done
-    return 1
 }
-at_437_2() { corner_is "$1" 437 2; }
 
 export DISPLAY=$display
 echo "# Zorivka in the Wayland session"
-if placed deskclock/deskclock '^Zorivka$' at_437_2; then
-    pass "Zorivka runs on X11 (Xwayland) without a platform chosen, its outer frame at 437,2"
-else fail "Zorivka's outer frame is not at 437,2: $frame"; fi
+each_start deskclock/deskclock '^Zorivka$' at_437_2 \
+    "Zorivka runs on X11 (Xwayland) without a platform chosen, its outer frame at 437,2" 3
 
 echo "# korbel in the Wayland session"
-if placed fakefault/fakefault '^korbel$' nearly_centred; then
-    pass "korbel's outer frame is centred up to weston's frame: $frame"
-else fail "korbel's outer frame is not centred: $frame"; fi
+# korbel draws nothing after its first picture, so its frame is placed by weston's activation alone.
+each_start fakefault/fakefault '^korbel$' nearly_centred "korbel's outer frame is centred up to weston's frame" 10
 
 echo "# Zorivka on a compositor without X"
 # Without an X server Qt chooses Wayland; the client's own protocol log shows the app id
