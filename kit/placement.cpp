@@ -17,7 +17,9 @@ PlacementAction placeAt(Placement &placement, PlacementAction::Kind kind = Place
 {
     ++placement.placings;
     const QPoint inset(placement.frame.left(), placement.frame.top());
-    return {kind, placement.target, placement.target + inset, !placement.frameReported};
+    const QPoint client = placement.target + inset;
+    placement.askedClients = {client, placement.askedClients[0]};
+    return {kind, placement.target, client, !placement.frameReported};
 }
 
 // Works the target out afresh for the outer size the window has now; a fixed corner stays.
@@ -67,28 +69,35 @@ PlacementAction resizedByProgram(Placement &placement, const PlacementGoal &goal
     return placeAt(placement);
 }
 
-PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const WindowReport &report, const QRect &outer)
+PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const WindowReport &report, const QRect &outer,
+                         bool frameChanged)
 {
     if (placement.phase == Phase::Hidden)
         return {};
-    // A fixed window never stays maximised or full screen, nor at a size the window manager
-    // gave it: it returns to its own size and place.
+    // A fixed window never stays maximised or full screen: it returns to its own size and
+    // place. One the window manager gives another size without saying why is left so.
     const bool enlarged = report.maximized || report.client.size() != goal.client;
     if (!enlarged && outer.topLeft() == placement.target)
         placement.placings = 0; // where it belongs: the count of tries starts again
     // A window manager that undoes every move or restore of ours keeps its way after a few.
     const bool triedEnough = placement.placings >= mostPlacings;
-    if (placement.phase == Phase::Restoring) {
-        if (report.maximized)
-            return {}; // the restoring is on its way
+
+    if (placement.phase == Phase::Restoring || enlarged) {
+        // Some window managers (fluxbox) report a maximise in pieces: a new frame, the size,
+        // the move, and the state last. Until the state comes every move is theirs, and a
+        // restore asked before it would change nothing; it is asked once the state is there.
+        placement.phase = Phase::Restoring;
+        if (enlarged) {
+            if (!report.maximized || placement.restoreAskedWhileMaximized || triedEnough)
+                return {};
+            placement.restoreAskedWhileMaximized = true;
+            return placeAt(placement, PlacementAction::Kind::RestoreNormal);
+        }
         placement.phase = Phase::Placed;
-        if ((outer.topLeft() == placement.target && !enlarged) || triedEnough)
+        placement.restoreAskedWhileMaximized = false;
+        if (outer.topLeft() == placement.target || triedEnough)
             return {};
         return placeAt(placement);
-    }
-    if (enlarged && !triedEnough) {
-        placement.phase = Phase::Restoring;
-        return placeAt(placement, PlacementAction::Kind::RestoreNormal);
     }
 
     switch (placement.phase) {
@@ -103,16 +112,21 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
             return {};
         return placeAt(placement);
     case Phase::Placed:
-        if (outer.size() != placement.outerSize && !placement.activated)
+    case Phase::LeftToUser:
+        if (placement.phase == Phase::Placed && outer.size() != placement.outerSize && !placement.activated)
             aimFor(placement, goal, outer.size()); // a frame of another size than expected
         if (outer.topLeft() == placement.target)
             return {};
-        if (placement.activated || triedEnough)
+        // Only a window that has been active can have been moved by the user, and the user
+        // moves the whole frame by its title bar, which stays on the screen: a frame that
+        // changes, or a title bar above the screen (a window manager framing the window anew,
+        // by way of the screen's corner), is the window manager's doing.
+        // A move of ours that the window system carries out late is no user's either.
+        if ((placement.activated && !frameChanged && outer.top() >= goal.screen.top()
+             && !std::ranges::count(placement.askedClients, report.client.topLeft()))
+            || triedEnough)
             return leaveToUser(placement, outer);
-        return placeAt(placement); // moved by the window manager before anyone used it
-    case Phase::LeftToUser:
-        placement.target = outer.topLeft();
-        return {};
+        return placeAt(placement); // moved by the window manager: back where it belongs
     case Phase::Hidden:
     case Phase::Restoring:
         break;
@@ -131,6 +145,9 @@ QPoint centredPosition(const QRect &screen, const QSize &outer)
 
 PlacementAction decidePlacement(Placement &placement, const PlacementGoal &goal, const WindowReport &report)
 {
+    // A frame that comes, goes or changes: the window manager reframes the window.
+    const bool frameChanged = report.frame ? (!placement.frameReported || *report.frame != placement.frame)
+                                           : placement.frameReported;
     if (report.frame) {
         placement.frame = *report.frame;
         placement.frameReported = true;
@@ -144,7 +161,7 @@ PlacementAction decidePlacement(Placement &placement, const PlacementGoal &goal,
     case Kind::Activated: {
         // What came with the activation (a frame reported by now) counts as the window
         // manager's; only moves after it can be the user's.
-        const PlacementAction action = geometry(placement, goal, report, outer);
+        const PlacementAction action = geometry(placement, goal, report, outer, frameChanged);
         placement.activated = true;
         return action;
     }
@@ -154,7 +171,7 @@ PlacementAction decidePlacement(Placement &placement, const PlacementGoal &goal,
     case Kind::Geometry:
         break;
     }
-    return geometry(placement, goal, report, outer);
+    return geometry(placement, goal, report, outer, frameChanged);
 }
 
 } // namespace kit

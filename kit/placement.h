@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <array>
 #include <optional>
 
 namespace kit {
@@ -75,7 +76,9 @@ struct Placement
     QPoint target;     // where the outer frame is to stand (or stands, once left to the user)
     QSize outerSize;   // the outer size the target was worked out for
     QMargins frame;    // the frame last reported, also for the next showing
+    std::array<QPoint, 2> askedClients; // where the client was last asked to go, and before
     bool frameReported = false; // in this showing
+    bool restoreAskedWhileMaximized = false; // and not just before the window manager said so
     bool activated = false; // only a window that has been active can have been moved by the user
     int placings = 0;  // moves asked for since shown: a window manager that answers each move
                        // with one of its own must not keep the two going for ever

@@ -24,12 +24,18 @@ struct Step
         Activate,
         Drag,           // the user drags the outer frame to `at`
         Maximize,       // the window manager maximises it, whatever the hints say
+        MaximizeInPieces, // fluxbox: a thinner frame, the size, the move, and the state last
+        FullScreenInPieces, // fluxbox: no frame, the whole screen, and the state last
+        Reframe,        // the window manager frames the client anew by way of the screen's corner
+        NewFrame,       // the window manager draws the frame `frame` and says so
+        LateMove,       // a move asked for before the last one is carried out only now
         Grow,           // the program makes the client `size`; the client moves by `at` in rounding
         Hide,
     };
     Kind kind;
     QPoint at = {};
     QSize size = {};
+    QMargins frame = {};
 };
 
 // The window system as one window manager behaves.
@@ -69,13 +75,16 @@ namespace {
 class Fake
 {
 public:
-    explicit Fake(const Row &row) : m_goal(row.goal), m_wm(row.wm), m_client(QPoint(0, 0), row.goal.client) {}
+    explicit Fake(const Row &row)
+        : m_goal(row.goal), m_wm(row.wm), m_frame(row.wm.frame), m_client(QPoint(0, 0), row.goal.client)
+    {
+    }
 
     QPoint play(const std::vector<Step> &steps)
     {
         for (const Step &step : steps)
             take(step);
-        return m_client.topLeft() - QPoint(m_drawn ? m_wm.frame.left() : 0, m_drawn ? m_wm.frame.top() : 0);
+        return m_client.topLeft() - QPoint(m_drawn ? m_frame.left() : 0, m_drawn ? m_frame.top() : 0);
     }
 
 private:
@@ -115,12 +124,43 @@ private:
             report(Kind::Activated);
             break;
         case Step::Drag:
-            m_client.moveTopLeft(step.at + QPoint(m_wm.frame.left(), m_wm.frame.top()));
+            m_client.moveTopLeft(step.at + QPoint(m_frame.left(), m_frame.top()));
             report(Kind::Geometry);
             break;
         case Step::Maximize:
             m_maximized = m_maximizedOnce = true;
-            m_client = m_goal.screen.marginsRemoved(m_wm.frame);
+            m_client = m_goal.screen.marginsRemoved(m_frame);
+            report(Kind::Geometry);
+            break;
+        case Step::MaximizeInPieces:
+            m_frame = QMargins(0, m_wm.frame.top() - 1, 0, 0);
+            report(Kind::Geometry);
+            m_client.setSize(m_goal.screen.size().shrunkBy(m_frame));
+            report(Kind::Geometry);
+            m_client.moveTopLeft(m_goal.screen.topLeft() + QPoint(0, m_frame.top()));
+            report(Kind::Geometry);
+            m_maximized = true;
+            report(Kind::Geometry);
+            break;
+        case Step::FullScreenInPieces:
+            m_frame = QMargins();
+            m_drawn = m_reported = false;
+            report(Kind::Geometry);
+            m_client = m_goal.screen;
+            report(Kind::Geometry);
+            m_maximized = true;
+            report(Kind::Geometry);
+            break;
+        case Step::NewFrame:
+            m_frame = step.frame;
+            report(Kind::Geometry);
+            break;
+        case Step::LateMove:
+            m_client.moveTopLeft(m_asked.at(m_asked.size() - 2));
+            report(Kind::Geometry);
+            break;
+        case Step::Reframe:
+            m_client.moveTopLeft(m_goal.screen.topLeft());
             report(Kind::Geometry);
             break;
         case Step::Grow:
@@ -139,7 +179,7 @@ private:
     {
         kit::WindowReport what{.kind = kind, .client = m_client, .maximized = m_maximized};
         if (m_reported)
-            what.frame = m_wm.frame;
+            what.frame = m_frame;
         carryOut(kit::decidePlacement(m_placement, m_goal, what));
     }
 
@@ -153,20 +193,27 @@ private:
         case kit::PlacementAction::Kind::Wait:
             break;
         case kit::PlacementAction::Kind::RestoreNormal:
-            m_maximized = false;
+            // Taken back only where the window system has said it is maximised; before that
+            // the toolkit thinks it is normal and asks nothing.
+            if (m_maximized) {
+                m_maximized = false;
+                m_frame = m_wm.frame;
+                m_drawn = m_reported = true;
+            }
             m_client.setSize(m_goal.client);
             [[fallthrough]];
         case kit::PlacementAction::Kind::Place:
+            m_asked.push_back(action.client);
             if (m_mapped && !m_wm.followsMovesOnceMapped)
                 break;
             m_client.moveTopLeft(action.client);
             if (action.byOuter)
-                m_client.moveTopLeft(action.outer + (m_wm.placesItsFrame ? QPoint(m_wm.frame.left(), m_wm.frame.top()) : QPoint()));
+                m_client.moveTopLeft(action.outer + (m_wm.placesItsFrame ? QPoint(m_frame.left(), m_frame.top()) : QPoint()));
             if (m_mapped && m_wm.insistsOn)
                 m_client.moveTopLeft(*m_wm.insistsOn);
             if (m_wm.keepsMaximized && m_maximizedOnce) {
                 m_maximized = true;
-                m_client = m_goal.screen.marginsRemoved(m_wm.frame);
+                m_client = m_goal.screen.marginsRemoved(m_frame);
             }
             if (m_mapped)
                 report(Kind::Geometry);
@@ -177,7 +224,9 @@ private:
 
     Goal m_goal;
     WindowManager m_wm;
+    QMargins m_frame;
     QRect m_client;
+    std::vector<QPoint> m_asked;
     kit::Placement m_placement;
     bool m_mapped = false;
     bool m_drawn = false;
@@ -247,6 +296,26 @@ void TestPlacement::outerFrameEndsUp_data()
     QTest::newRow("fluxbox: maximised, back to its frame")
         << Row{centred297, {.frame = openbox}, {{S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::Maximize}}}
         << QPoint(490, 401);
+    const QMargins fluxbox(1, 20, 1, 1);
+    const Goal zorivkaAt100{.screen = screen1280, .client = {192, 210}, .corner = QPoint(437, 2)};
+    QTest::newRow("fluxbox: Alt+F10, reported in pieces")
+        << Row{zorivkaAt100, {.frame = fluxbox}, {{S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::MaximizeInPieces}}}
+        << QPoint(437, 2);
+    QTest::newRow("fluxbox: Alt+F11, the frame gone first")
+        << Row{centred297, {.frame = fluxbox}, {{S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::FullScreenInPieces}}}
+        << QPoint(490, 402);
+    QTest::newRow("fluxbox: back from full screen, framed anew by way of the corner")
+        << Row{zorivkaAt100, {.frame = fluxbox}, {{S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::FullScreenInPieces}, {S::Reframe}}}
+        << QPoint(437, 2);
+    QTest::newRow("fluxbox: a move of ours for a frame gone by, carried out late")
+        << Row{centred297,
+               {.frame = fluxbox},
+               {{S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {.kind = S::NewFrame, .frame = {0, 19, 0, 0}},
+                {.kind = S::NewFrame, .frame = fluxbox}, {S::LateMove}}}
+        << QPoint(490, 402);
+    QTest::newRow("fluxbox: dragged, then Alt+F10: back where the user put it")
+        << Row{centred297, {.frame = fluxbox}, {{S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::Drag, {50, 60}}, {S::MaximizeInPieces}}}
+        << QPoint(50, 60);
     QTest::newRow("fluxbox: dragged, maximised, back where the user put it")
         << Row{centred297,
                {.frame = openbox},
