@@ -46,6 +46,23 @@ QDateTime Scheduler::currentDateTime() const
     return QDateTime::fromMSecsSinceEpoch(m_wallMsAtReached - (m_reached - m_deliveryTime));
 }
 
+QTime Scheduler::currentTime() const
+{
+    if (!m_delivering)
+        return m_clock.currentDateTime().time();
+    const qint64 wallMs = m_wallMsAtReached - (m_reached - m_deliveryTime);
+    constexpr qint64 msPerMinute = 60 * 1000;
+    constexpr qint64 msPerDay = 24 * 3600 * 1000;
+    const qint64 minute = wallMs >= 0 ? wallMs / msPerMinute : -((-wallMs + msPerMinute - 1) / msPerMinute);
+    if (!m_offsetKnown || minute != m_offsetMinute) {
+        m_offsetMinute = minute;
+        m_offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(minute * msPerMinute).offsetFromUtc()) * 1000;
+        m_offsetKnown = true;
+    }
+    const qint64 msOfDay = ((wallMs + m_offsetMs) % msPerDay + msPerDay) % msPerDay;
+    return QTime::fromMSecsSinceStartOfDay(int(msOfDay));
+}
+
 void Scheduler::scheduleFrom(Timer *timer)
 {
     timer->m_due = now() + timer->m_intervalMs;
@@ -82,7 +99,7 @@ void Scheduler::rearm()
         return;
     }
     // Still overdue after a bounded run: the clock calls back at once, after the event loop's turn.
-    m_clock.requestWakeUp(next->m_due, [this] { deliverDueTicks(ticksPerRun); });
+    m_clock.requestWakeUp(next->m_due, [this] { deliverDueTicks(m_ticksPerRun); });
 }
 
 void Scheduler::catchUp()
@@ -95,6 +112,7 @@ void Scheduler::deliverDueTicks(int limit)
 {
     m_reached = m_clock.elapsedMs();
     m_wallMsAtReached = m_clock.currentDateTime().toMSecsSinceEpoch();
+    m_offsetKnown = false; // the user may have changed the time zone meanwhile
     m_delivering = true;
     for (int delivered = 0; delivered != limit;) {
         // Search anew after every tick: a handler may enable, disable or destroy timers.

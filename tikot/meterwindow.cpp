@@ -4,7 +4,7 @@
 #include "tikot/billwindow.h"
 #include "tikot/charging.h"
 #include "tikot/forms/formats.h"
-#include "tikot/forms/program.h"
+#include "tikot/forms/runtime.h"
 #include "tikot/icon.h"
 
 namespace tikot {
@@ -57,19 +57,14 @@ kit::Control counter(const char16_t *name, int left)
             .align = Qt::AlignRight, .hint = hintOf(name)};
 }
 
-kit::Control hidden(const char16_t *name, int left, int top, int width, const char16_t *text)
-{
-    return {.kind = Kind::Label, .name = name, .place = {left, top, width, 255},
-            .text = text, .visible = false};
-}
-
 forms::FormLayout meterLayout()
 {
     forms::FormLayout layout;
     layout.window = {.name = u"Form1", .unit = kit::Unit::Twips, .client = {6735, 3240},
                      .titleBar = kit::TitleBar::MinimizeAndClose,
                      .tabOrder = {u"Command1", u"Command3", u"Check1", u"Check2"}};
-    // In creation order, so that later controls lie above earlier ones.
+    // In creation order, so that later controls lie above earlier ones. The values the
+    // meter computes with are fields of its state, not hidden labels.
     layout.controls = {
         {.kind = Kind::CheckBox, .name = u"Check2", .place = {6120, 750, 255, 195},
          .value = 1, .accessibleName = u"Po stopnutí zobrazit vyúčtování"},
@@ -83,10 +78,8 @@ forms::FormLayout meterLayout()
         line(u"Line3", 3000, 600, 3000, 1080, 2),
         {.kind = Kind::Label, .name = u"Label19", .place = {3120, 720, 2655, 255},
          .text = u"Po stopnutí zobrazit vyúčtování :", .font = smallFont, .align = Qt::AlignHCenter},
-        hidden(u"Label18", 6240, 2520, 375, u"0"),
         {.kind = Kind::Label, .name = u"Label17", .place = {240, 720, 1935, 255},
          .text = u"Po startu minimalizovat:", .font = smallFont, .foreground = navy, .align = Qt::AlignHCenter},
-        hidden(u"Label16", 5040, 2520, 855, u"0"),
         line(u"Line7", 2040, 120, 2040, 600),
         line(u"Line6", 4200, 120, 4200, 600),
         {.kind = Kind::Label, .name = u"Label22", .place = {3480, 240, 615, 255},
@@ -103,8 +96,6 @@ forms::FormLayout meterLayout()
          .lineWidth = 2},
         {.kind = Kind::Label, .name = u"Label14", .place = {4320, 240, 2175, 255},
          .text = u"Klepněte na Start", .font = smallFont, .align = Qt::AlignHCenter},
-        hidden(u"Label13", 120, 2640, 615, u"0"),
-        hidden(u"Label20", 6240, 2280, 375, u"0"),
         {.kind = Kind::Label, .name = u"Label12", .place = {5040, 1920, 495, 375},
          .text = u"Kč", .font = largeFont, .foreground = navy},
         {.kind = Kind::Label, .name = u"Label11", .place = {2160, 240, 1095, 255},
@@ -143,14 +134,24 @@ forms::FormLayout meterLayout()
 
 } // namespace
 
-Form1::Form1(forms::Program &program)
-    : forms::Form(program, meterLayout())
+Form1::Form1(forms::Runtime &runtime)
+    : forms::Form(runtime, meterLayout())
 {
     // The program icon belongs to the meter alone: the bill and the About window have none.
     setWindowIcon(programIcon());
 }
 
 Form1::~Form1() = default;
+
+Form2 *Form1::billWindow() const
+{
+    return m_form2;
+}
+
+Form3 *Form1::aboutWindow() const
+{
+    return m_form3;
+}
 
 void Form1::bindEvents()
 {
@@ -174,26 +175,29 @@ void Form1::bindEvents()
     onMouseMove(u"Label4", [this] { Label4_MouseMove(); });
 }
 
-double Form1::number(QStringView label) const
+void Form1::showState()
 {
-    return forms::textToNumber(text(label), program().locale());
-}
-
-void Form1::setNumber(QStringView label, double value)
-{
-    setText(label, forms::numberToText(value, program().locale()));
+    const QLocale &locale = runtime().locale();
+    setText(u"Label1", QString::number(m_meter.seconds));
+    setText(u"Label2", QString::number(m_meter.minutes));
+    setText(u"Label3", QString::number(m_meter.hours));
+    setText(u"Label4", forms::numberToText(m_meter.price, locale));
+    setText(u"Label14", trafficText(m_meter.traffic));
+    // Empty until the title timer's first tick.
+    if (m_title)
+        setTitle(titleText(*m_title, locale));
 }
 
 void Form1::Form_Load()
 {
-    setText(u"Label10", program().formatNow(QStringLiteral("d.m.yyyy")));
-    setText(u"Label11", program().formatNow(QStringLiteral("dddd")));
+    setText(u"Label10", runtime().formatNow(QStringLiteral("d.m.yyyy")));
+    setText(u"Label11", runtime().formatNow(QStringLiteral("dddd")));
 }
 
 void Form1::Start()
 {
     // The first impulse of the call is charged at the moment of Start.
-    setNumber(u"Label4", impulsePrice);
+    m_meter.price = forms::toFifteenDigits(impulsePrice);
     setTimerEnabled(u"Timer1", true);
     setTimerEnabled(u"Timer2", true);
     if (checkValue(u"Check1") == 1)
@@ -208,16 +212,17 @@ void Form1::Stop()
     setTimerEnabled(u"Timer3", false);
     setTimerEnabled(u"Timer4", false);
     if (checkValue(u"Check2") == 1) {
-        const QString price = text(u"Label4");
+        // The price exactly as the meter shows it.
+        const QString price = forms::numberToText(m_meter.price, runtime().locale());
         if (!m_form2)
-            m_form2 = std::make_unique<Form2>(program());
+            m_form2 = runtime().make<Form2>();
         // The bill fills in its dates while it loads, before the amounts are written.
         m_form2->showForm();
         m_form2->setText(u"Label16", price);
         m_form2->setText(u"Label19", price);
         unload();
     } else {
-        program().end();
+        runtime().end();
     }
 }
 
@@ -243,67 +248,61 @@ void Form1::mnustop_Click()
 
 void Form1::mnuabout_Click()
 {
-    // One About window for the whole run; showing it again leaves an open one as it is.
-    if (!m_form3)
-        m_form3 = std::make_unique<Form3>(program());
+    // One About window at a time; showing it again leaves an open one as it is. Closed, it
+    // is gone, and the next one is loaded anew from its layout.
+    if (!m_form3 || !m_form3->isLoaded())
+        m_form3 = runtime().make<Form3>();
     m_form3->showForm();
 }
 
 void Form1::Timer1_Timer()
 {
     // Each test looks at the incremented value, so 60 and 24 are replaced within the tick.
-    const double seconds = number(u"Label1") + 1;
-    setNumber(u"Label1", seconds);
-    if (seconds == 60) {
-        setText(u"Label1", QStringLiteral("0"));
-        const double minutes = number(u"Label2") + 1;
-        setNumber(u"Label2", minutes);
-        if (minutes == 60) {
-            setText(u"Label2", QStringLiteral("0"));
-            const double hours = number(u"Label3") + 1;
-            setNumber(u"Label3", hours);
-            if (hours == 24)
-                setText(u"Label3", QStringLiteral("0"));
+    if (++m_meter.seconds == 60) {
+        m_meter.seconds = 0;
+        if (++m_meter.minutes == 60) {
+            m_meter.minutes = 0;
+            if (++m_meter.hours == 24)
+                m_meter.hours = 0;
         }
     }
 }
 
 void Form1::Timer2_Timer()
 {
-    const Tariff tariff = tariffForHour(static_cast<int>(number(u"Label13")));
-    setText(u"Label14", levelText(tariff));
+    const Tariff tariff = tariffForHour(m_meter.hourOfDay);
+    m_meter.traffic = tariff.level;
     // One share of the impulse price per minute of the call, at the tick at which the
     // seconds have just become 1.
-    if (number(u"Label1") == 1)
-        setNumber(u"Label16", number(u"Label16") + impulsePrice / tariff.minutesPerImpulse);
+    if (m_meter.seconds == 1)
+        m_meter.accrued = forms::toFifteenDigits(m_meter.accrued + impulsePrice / tariff.minutesPerImpulse);
 }
 
 void Form1::Timer3_Timer()
 {
     // Written every second, also while the window is minimised: the title is what the
     // taskbar button shows.
-    setTitle(text(u"Label3") + u':' + text(u"Label2") + u':' + text(u"Label1") + QStringLiteral(" = ")
-             + text(u"Label4") + QStringLiteral(" Kč"));
+    m_title = TitleValue{m_meter.hours, m_meter.minutes, m_meter.seconds, m_meter.price};
 }
 
 void Form1::Timer4_Timer()
 {
-    setText(u"Label13", program().formatNow(QStringLiteral("h")));
+    m_meter.hourOfDay = runtime().timeNow().hour();
 }
 
 void Form1::Timer8_Timer()
 {
     // Re-enabling the running impulse timer keeps its schedule; the other period's
     // counter is held at 0, so a change of level starts the new count from the beginning.
-    if (text(u"Label14") == heavyLevelText()) {
+    if (m_meter.traffic == Traffic::Heavy) {
         setTimerEnabled(u"Timer6", true);
         setTimerEnabled(u"Timer7", false);
-        setText(lightImpulse.counterLabel, QStringLiteral("0"));
+        m_meter.*lightImpulse.counter = 0;
     }
-    if (text(u"Label14") == lightLevelText()) {
+    if (m_meter.traffic == Traffic::Light) {
         setTimerEnabled(u"Timer6", false);
         setTimerEnabled(u"Timer7", true);
-        setText(heavyImpulse.counterLabel, QStringLiteral("0"));
+        m_meter.*heavyImpulse.counter = 0;
     }
 }
 
@@ -320,12 +319,12 @@ void Form1::Timer7_Timer()
 void Form1::Impulse(const ImpulseRule &rule)
 {
     // The old value is compared, not the incremented one: an impulse every trigger + 1 ticks.
-    const double old = number(rule.counterLabel);
-    setNumber(rule.counterLabel, old + 1);
+    int &counter = m_meter.*rule.counter;
+    const int old = counter++;
     if (old == rule.trigger) {
-        setText(rule.counterLabel, QStringLiteral("0"));
+        counter = 0;
         // Recomputed from the accrued amount, not added to the previous price.
-        setNumber(u"Label4", number(u"Label16") + rule.addition);
+        m_meter.price = forms::toFifteenDigits(m_meter.accrued + rule.addition);
     }
 }
 

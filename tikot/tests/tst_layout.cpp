@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QtTest>
 
 namespace {
@@ -123,8 +124,13 @@ void TestLayout::labelsFitTheirBoxes()
     }
     auto *label = kit::control<QLabel>(*form, name);
     QVERIFY(label);
-    QVERIFY(label->isVisibleTo(form));
-    QCOMPARE(label->geometry(), box);
+    // The credit lines start below the viewport, hidden until they roll into it.
+    QVERIFY(label->isVisibleTo(form) || window == Window::About);
+    // In the client area, which lies under the meter's menu bar.
+    QRect place = label->geometry();
+    if (form->menuBar() && label->parentWidget() == form)
+        place.translate(0, -form->menuBar()->height());
+    QCOMPARE(place, box);
     QCOMPARE(fontName(label->font()), font);
     if (!text.isNull())
         QCOMPARE(label->text(), text);
