@@ -58,7 +58,8 @@ public:
 
 private:
     friend class Timer;
-    void add(Timer *timer);
+    void queue(Timer *timer);
+    void unqueue(Timer *timer);
     void remove(Timer *timer);
     void scheduleFrom(Timer *timer);
     void rearm();
@@ -68,7 +69,7 @@ private:
     qint64 now() const;
 
     Clock &m_clock;
-    std::vector<Timer *> m_timers;
+    std::vector<Timer *> m_queue; // the enabled timers, the next to tick first
     std::function<void()> m_afterDelivery;
     quint64 m_enableSequence = 0;
     bool m_delivering = false;
@@ -76,8 +77,9 @@ private:
     qint64 m_reached = 0;         // the clock when the run began
     qint64 m_wallMsAtReached = 0; // the wall clock then, in ms since 1970 UTC
     int m_ticksPerRun = defaultTicksPerRun;
-    // The local offset from UTC of one minute of the run (offsets change on whole minutes).
-    mutable qint64 m_offsetMinute = 0;
+    // The local offset from UTC over a span of the run's wall time, in ms.
+    mutable qint64 m_offsetFrom = 0;
+    mutable qint64 m_offsetUntil = 0;
     mutable qint64 m_offsetMs = 0;
     mutable bool m_offsetKnown = false;
 };

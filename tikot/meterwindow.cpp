@@ -6,6 +6,7 @@
 #include "tikot/forms/formats.h"
 #include "tikot/forms/runtime.h"
 #include "tikot/icon.h"
+#include "kit/scheduler.h"
 
 namespace tikot {
 
@@ -167,6 +168,8 @@ void Form1::bindEvents()
     onTimer(u"Timer6", [this] { Timer6_Timer(); });
     onTimer(u"Timer7", [this] { Timer7_Timer(); });
     onTimer(u"Timer8", [this] { Timer8_Timer(); });
+    m_timer6 = timer(u"Timer6");
+    m_timer7 = timer(u"Timer7");
     onMouseMove(u"Command1", [this] { Command1_MouseMove(); });
     onMouseMove(u"Command3", [this] { Command3_MouseMove(); });
     onMouseMove(u"Label1", [this] { Label1_MouseMove(); });
@@ -295,13 +298,13 @@ void Form1::Timer8_Timer()
     // Re-enabling the running impulse timer keeps its schedule; the other period's
     // counter is held at 0, so a change of level starts the new count from the beginning.
     if (m_meter.traffic == Traffic::Heavy) {
-        setTimerEnabled(u"Timer6", true);
-        setTimerEnabled(u"Timer7", false);
+        m_timer6->setEnabled(true);
+        m_timer7->setEnabled(false);
         m_meter.*lightImpulse.counter = 0;
     }
     if (m_meter.traffic == Traffic::Light) {
-        setTimerEnabled(u"Timer6", false);
-        setTimerEnabled(u"Timer7", true);
+        m_timer6->setEnabled(false);
+        m_timer7->setEnabled(true);
         m_meter.*heavyImpulse.counter = 0;
     }
 }

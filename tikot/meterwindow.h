@@ -58,6 +58,9 @@ private:
 
     MeterState m_meter;
     std::optional<TitleValue> m_title; // none before the title timer's first tick
+    // Enabled or disabled every second by Timer8_Timer.
+    kit::Timer *m_timer6 = nullptr;
+    kit::Timer *m_timer7 = nullptr;
     QPointer<Form2> m_form2;
     QPointer<Form3> m_form3;
 };

@@ -117,6 +117,9 @@ protected:
     // behind, and the windows show their state after it.
     void run(const std::function<void()> &handler);
 
+    // A timer by its layout name, for a handler that enables it every second: looked up once.
+    kit::Timer *timer(QStringView name) const;
+
 private:
     friend class Runtime;
     void load();
@@ -125,7 +128,6 @@ private:
     // A control inside a picture box that lies wholly outside it shows nothing: it is hidden,
     // so that assistive technology does not report it as showing either.
     void clipToBox(QWidget *control);
-    kit::Timer *timer(QStringView name) const;
 
     Runtime &m_runtime;
     FormLayout m_layout;

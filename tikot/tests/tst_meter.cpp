@@ -51,6 +51,7 @@ private slots:
     void lateTicksChargeAtTheirOwnHour();
     void dayLongPauseCatchesUpQuickly();
     void stopAfterPauseChargesTheWholePause();
+    void monthLongPauseAnsweredByTheNextClick();
     void minimiseAtStart();
     void secondStartMinimisesAgain();
     void stopShowsBill_data();
@@ -426,6 +427,36 @@ void TestMeter::stopAfterPauseChargesTheWholePause()
     m.click(u"Command3");
     QVERIFY(m.bill());
     QCOMPARE(m.bill()->text(u"Label16"), QStringLiteral("50,4"));
+}
+
+void TestMeter::monthLongPauseAnsweredByTheNextClick()
+{
+    // A machine suspended for 30 days in the middle of a call, and Stop the first thing
+    // clicked after it: the click first gets every missed tick (about 15 million) and
+    // answers with the whole call charged. June: no change of summer time on the way.
+    Meter m(QDateTime(QDate(2027, 6, 1), QTime(10, 0)), czech());
+    m.at(500);
+    m.click(u"Command1");
+    m.at(100500);
+    m.clock.stall(qint64(30) * 24 * 3600 * 1000);
+
+    QElapsedTimer took;
+    took.start();
+    m.click(u"Command3");
+    const qint64 ms = took.elapsed();
+
+    // 30 days and 100 s: each day 780 heavy minutes (6 to 19 h) at 0,8 and 660 light ones
+    // at 0,4; the last heavy impulse came at 10:01:21 on the last day.
+    QCOMPARE(m.elapsed(), QStringLiteral("0:1:40"));
+    QCOMPARE(m.state().accrued, 26641.6);
+    QCOMPARE(m.state().heavyCount, 19);
+    QVERIFY(m.bill());
+    QCOMPARE(m.bill()->text(u"Label16"), QStringLiteral("26643,2"));
+    qInfo("Stop after 30 days of missed ticks answered in %lld ms", ms);
+#ifdef NDEBUG
+    // In an optimised build; a debug build under the sanitizers takes many times longer.
+    QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+#endif
 }
 
 void TestMeter::minimiseAtStart()
