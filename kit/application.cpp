@@ -23,14 +23,15 @@ MessagePresenter &presenterStorage()
     return presenter;
 }
 
-// The screen of the window the user works with: the active one, else any shown one.
-QScreen *programScreen()
+// The window the user works with, which a message speaks for: the active one, else any
+// shown one.
+QWidget *programWindow()
 {
-    if (const QWidget *active = QApplication::activeWindow())
-        return active->screen();
-    for (const QWidget *window : QApplication::topLevelWidgets()) {
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
         if (window->isVisible())
-            return window->screen();
+            return window;
     }
     return nullptr;
 }
@@ -45,8 +46,12 @@ void runBox(MessageKind kind, const QString &caption, const QString &text)
     // sizes itself and draws the icon the way the desktop's other boxes do.
     if (showSystemMessageBox(caption, text, kind != MessageKind::Message))
         return;
+    // Transient for the window it speaks for, so that a window manager keeps the two
+    // together (minimised together, raised together) and never leaves the window blocked
+    // behind a box out of sight.
+    QWidget *owner = programWindow();
     QMessageBox box(kind == MessageKind::Message ? QMessageBox::NoIcon : QMessageBox::Critical, caption, text,
-                    QMessageBox::Ok);
+                    QMessageBox::Ok, owner);
     QAbstractButton *ok = box.button(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));
     box.setDefaultButton(qobject_cast<QPushButton *>(ok));
@@ -55,8 +60,8 @@ void runBox(MessageKind kind, const QString &caption, const QString &text)
     box.setTextFormat(Qt::PlainText);
     // Centred by its outer frame on the screen the program's window is on, as the windows
     // are; the toolkit's own placement guesses the frame and lands too high.
-    if (QScreen *screen = programScreen())
-        box.setScreen(screen);
+    if (owner)
+        box.setScreen(owner->screen());
     // Its size before it is shown, so that it is also created at the centre, where a window
     // manager that ignores moves before the window is mapped (weston's) leaves it.
     box.adjustSize();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/placement.h"
+
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -28,7 +30,7 @@ enum class TitleBar {
 
 // What a window is as a whole. Every window has a fixed frame: it keeps the size its layout
 // gives it. It opens at `position` (the outer corner) or, without one, centred on the screen
-// when it is first shown.
+// each time the program shows it.
 struct Window
 {
     const char16_t *name = u"";
@@ -44,7 +46,7 @@ struct Window
     // button of the original platform's application window did. Windows only; an X11 task
     // bar names the window.
     bool programOnTaskbar = false;
-    std::optional<QPoint> position = {};
+    std::optional<QPoint> position = {}; // in the screen's own pixels, whatever its scaling
     std::vector<const char16_t *> tabOrder = {}; // the first one has the focus
 };
 
@@ -53,9 +55,10 @@ struct Window
 // reads empty in the window system.
 void prepareWindow(QWidget &window, const Window &windowLayout);
 
-// Centres a window on its screen by its outer frame the next time it is shown, and only
-// then: a window prepared by prepareWindow, or one no layout describes (a message box),
-// whose frame stays as the toolkit made it.
+// Every time the program shows a window it stands anew where its layout puts it: at its
+// corner, or centred on its screen by its outer frame. This gives the same to a window no
+// layout describes (a message box), whose frame stays as the toolkit made it but offers
+// moving and closing only, and creates it at the centre.
 void centreWhenShown(QWidget &window);
 
 // Some window managers place a window where it was created and read no move made before it
@@ -64,10 +67,6 @@ void centreWhenShown(QWidget &window);
 // centring when shown and when the frame arrives corrects it where the window manager allows.
 // Does nothing to a window that exists in the window system already.
 void createAtCentre(QWidget &window);
-
-// Where a window of the given outer size stands when centred on a screen: half the free
-// width and height in whole pixels, never past the screen's top left corner.
-QPoint centredPosition(const QRect &screen, const QSize &outer);
 
 // The outer geometry, title bar and frame included, as the window system has it now; the
 // widget's own copy of the frame can lag behind (or be wrong) just after the window is mapped.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -12,7 +13,8 @@ namespace kit {
 
 // What a window shows through the window system where Qt has no word for it. Each call
 // acts on the native window, so it comes after that window has been created; where the
-// platform offers no such thing the call does nothing.
+// platform offers no such thing the call does nothing. One source file a platform:
+// windowsystem_x11.cpp, windowsystem_win.cpp.
 
 // An empty title as the window system sees it. Qt hands the window system the program's
 // name in place of an empty title; this takes it back. Call it after every change of the
@@ -54,17 +56,24 @@ void applyNativeFrame(QWidget *window, const NativeFrame &frame);
 // Owns the window by the application's own window, which is never shown unless it carries
 // the program's task-bar button: the window then has no task-bar button of its own and
 // floats above none of the program's other windows. With `programButton` the application
-// window shows the program title and icon on the task bar in the window's place, and
-// passes a close from there on to the window. Call it before every show.
-void ownByApplicationWindow(QWidget *window, bool programButton);
+// window shows `programTitle` and the program's icon on the task bar in the window's place,
+// and passes a close from there on to the window. Call it before every show.
+void ownByApplicationWindow(QWidget *window, bool programButton, const QString &programTitle);
 
-// The outer frame as the system reports it: the window rectangle, or where the desktop
-// composition draws the frame inside it (invisible resize borders), the bounds it reports.
-std::optional<QRect> nativeOuterGeometry(const QWidget *window);
+// Where the system has the window, in the screen's own pixels: the screen it is on, its
+// client area and the frame it draws around it, as the desktop composition shows it
+// (without Windows 10's invisible resize borders). None where the system has no such report.
+struct NativeGeometry
+{
+    QRect screen;
+    QRect client;
+    QMargins frame;
+};
+std::optional<NativeGeometry> nativeGeometry(const QWidget *window);
 
-// Moves a created window so that its outer frame, as nativeOuterGeometry reports it,
-// starts at `outerTopLeft`. False where there is no native frame to go by.
-bool placeNativeOuter(QWidget *window, QPoint outerTopLeft);
+// Moves a created window so that its client area starts at `clientTopLeft`, in the
+// screen's own pixels. False where there is no native window to move.
+bool placeNativeClient(QWidget *window, QPoint clientTopLeft);
 
 // The system's own message box, owned by the application window, with the program's other
 // windows disabled while it is open, centred on the screen of the window that was active.

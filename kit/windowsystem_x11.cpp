@@ -1,0 +1,120 @@
+// The window system on X11, and on the platforms Qt draws itself (the tests' offscreen one,
+// Wayland): the calls act where the program is an X11 client and do nothing elsewhere.
+#include "kit/windowsystem.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace kit {
+
+namespace {
+
+xcb_connection_t *x11Connection()
+{
+    if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        return x11->connection();
+    return nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return result;
+}
+
+// The X11 window of a widget whose native window exists, with the connection it lives on.
+struct X11Window
+{
+    xcb_connection_t *connection = nullptr;
+    xcb_window_t id = 0;
+    explicit operator bool() const { return connection; }
+};
+
+X11Window x11Window(const QWidget *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window->testAttribute(Qt::WA_WState_Created))
+        return {};
+    return {connection, static_cast<xcb_window_t>(window->winId())};
+}
+
+} // namespace
+
+void showEmptyTitle(QWidget *window)
+{
+    if (const X11Window x11 = x11Window(window)) {
+        // Qt writes the empty title itself as the legacy name; the name that window
+        // managers prefer is the one it fills with the program's name.
+        xcb_change_property(x11.connection, XCB_PROP_MODE_REPLACE, x11.id, atom(x11.connection, "_NET_WM_NAME"),
+                            atom(x11.connection, "UTF8_STRING"), 8, 0, nullptr);
+        xcb_flush(x11.connection);
+    }
+}
+
+void keepOffTaskbar(QWidget *window)
+{
+    if (const X11Window x11 = x11Window(window)) {
+        // Set on the window while it is not mapped; Qt adds its own states to what it
+        // finds there when it maps the window.
+        const xcb_atom_t states[] = {atom(x11.connection, "_NET_WM_STATE_SKIP_TASKBAR")};
+        xcb_change_property(x11.connection, XCB_PROP_MODE_REPLACE, x11.id, atom(x11.connection, "_NET_WM_STATE"),
+                            XCB_ATOM_ATOM, 32, 1, states);
+        xcb_flush(x11.connection);
+    }
+}
+
+void askForFunctions(QWidget *window, TitleBarFunctions functions)
+{
+    const X11Window x11 = x11Window(window);
+    if (!x11)
+        return;
+    // The Motif window-manager hints: flags, functions, decorations, input mode, status.
+    // Qt asks for resizing with every title bar and leaves the window menu to the flags.
+    enum : uint32_t { HasFunctions = 1, HasDecorations = 2 };
+    enum : uint32_t { FuncMove = 4, FuncMinimize = 8, FuncClose = 32 };
+    enum : uint32_t { DecorBorder = 2, DecorTitle = 8, DecorMenu = 16, DecorMinimize = 32 };
+    uint32_t hints[5] = {HasFunctions | HasDecorations, FuncMove, DecorBorder | DecorTitle, 0, 0};
+    if (functions.systemMenu)
+        hints[2] |= DecorMenu;
+    if (functions.minimize) {
+        hints[1] |= FuncMinimize;
+        hints[2] |= DecorMinimize;
+    }
+    if (functions.close)
+        hints[1] |= FuncClose;
+    const xcb_atom_t motif = atom(x11.connection, "_MOTIF_WM_HINTS");
+    xcb_change_property(x11.connection, XCB_PROP_MODE_REPLACE, x11.id, motif, motif, 32, 5, hints);
+    xcb_flush(x11.connection);
+}
+
+// The frame, the application window and the system's message box are the Windows system's
+// own; here Qt's frame and message box serve.
+void applyNativeFrame(QWidget *, const NativeFrame &) {}
+
+void ownByApplicationWindow(QWidget *, bool, const QString &) {}
+
+std::optional<NativeGeometry> nativeGeometry(const QWidget *)
+{
+    return std::nullopt;
+}
+
+bool placeNativeClient(QWidget *, QPoint)
+{
+    return false;
+}
+
+bool showSystemMessageBox(const QString &, const QString &, bool)
+{
+    return false;
+}
+
+} // namespace kit

@@ -1,0 +1,190 @@
+#include "kit/windowwatch.h"
+
+#include "kit/application.h"
+#include "kit/windowsystem.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWindow>
+
+namespace kit {
+
+namespace {
+
+// The size the program gives a window: a fixed one where it has fixed it.
+QSize programSize(const QWidget &window)
+{
+    return window.minimumSize() == window.maximumSize() ? window.minimumSize() : window.size();
+}
+
+// The one watcher of a window's events. At every show it gives the native window, which
+// exists by then but is not yet mapped, what the frame and the task bar need. Where the
+// window stands is for decidePlacement: this feeds it what the window system reports and
+// carries out what it answers.
+class WindowWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A window of a layout; without one, a message box, which keeps the toolkit's frame, is
+    // centred and offers moving and closing only.
+    WindowWatch(QWidget &window, const Window *windowLayout)
+        : QObject(&window)
+        , m_window(window)
+        , m_withoutSystemMenu(windowLayout && windowLayout->titleBar == TitleBar::CloseOnly)
+        , m_taskbarButton(!windowLayout || windowLayout->taskbarButton)
+        , m_programOnTaskbar(windowLayout && windowLayout->programOnTaskbar)
+        , m_ownFrame(windowLayout != nullptr)
+        , m_nativeFrame{.dialogFrame = windowLayout && windowLayout->dialogFrame, .closeBoxOnly = m_withoutSystemMenu}
+        , m_corner(windowLayout ? windowLayout->position : std::nullopt)
+    {
+        const TitleBar titleBar = windowLayout ? windowLayout->titleBar : TitleBar::CloseOnly;
+        m_functions = TitleBarFunctions{.systemMenu = titleBar == TitleBar::MinimizeAndClose || !windowLayout,
+                                        .minimize = titleBar == TitleBar::MinimizeAndClose,
+                                        .close = titleBar != TitleBar::Bare};
+        window.installEventFilter(this);
+        if (!windowLayout)
+            bringBackWithItsMainWindow();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &m_window)
+            return false;
+        switch (event->type()) {
+        // A window minimised and restored is hidden and shown by the window system, which
+        // says nothing about where it stands; the program's show places it anew.
+        case QEvent::Show:
+            if (event->spontaneous())
+                break;
+            prepareNativeWindow();
+            m_fixedSize = programSize(m_window);
+            report(WindowReport::Kind::Shown);
+            break;
+        case QEvent::Hide:
+            if (!event->spontaneous())
+                report(WindowReport::Kind::Hidden);
+            break;
+        case QEvent::Resize:
+            if (programSize(m_window) != m_fixedSize) {
+                m_fixedSize = programSize(m_window);
+                report(WindowReport::Kind::ResizedByProgram);
+                break;
+            }
+            [[fallthrough]];
+        case QEvent::Move:
+        case QEvent::WindowStateChange:
+            report(WindowReport::Kind::Geometry);
+            break;
+        case QEvent::WindowActivate:
+            report(WindowReport::Kind::Activated);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void prepareNativeWindow()
+    {
+        QWindow *handle = m_window.windowHandle();
+        // QWidget gives every window with a close box the full system menu, and with it the
+        // icon in the title bar; the native window is told to do without.
+        if (m_withoutSystemMenu && handle)
+            handle->setFlags(handle->flags() & ~Qt::WindowSystemMenuHint);
+        if (m_window.testAttribute(Qt::WA_WState_Created))
+            askForFunctions(&m_window, m_functions);
+        // A window of a layout gets the frame its layout gives; a message box keeps its own.
+        if (m_ownFrame) {
+            applyNativeFrame(&m_window, m_nativeFrame);
+            if (!m_taskbarButton || m_programOnTaskbar)
+                ownByApplicationWindow(&m_window, m_programOnTaskbar, programTitle());
+            if (m_window.windowTitle().isEmpty())
+                showEmptyTitle(&m_window);
+        }
+        if (!m_taskbarButton)
+            keepOffTaskbar(&m_window);
+    }
+
+    void report(WindowReport::Kind kind)
+    {
+        const ScreenPixels pixels(m_window);
+        PlacementGoal goal{.screen = pixels.screen(), .client = pixels.toDevice(m_fixedSize), .corner = m_corner};
+        WindowReport what;
+        what.kind = kind;
+        what.maximized = m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        if (const std::optional<NativeGeometry> native = nativeGeometry(&m_window)) {
+            goal.screen = native->screen;
+            what.client = native->client;
+            what.frame = native->frame;
+        } else {
+            what.client = QRect(pixels.toDevice(m_window.geometry().topLeft()), pixels.toDevice(m_window.size()));
+            if (const std::optional<QMargins> frame = reportedFrame(m_window))
+                what.frame = pixels.toDevice(*frame);
+        }
+        carryOut(decidePlacement(m_placement, goal, what), pixels);
+    }
+
+    void carryOut(const PlacementAction &action, const ScreenPixels &pixels)
+    {
+        if (action.kind == PlacementAction::Kind::Wait)
+            return;
+        if (action.kind == PlacementAction::Kind::RestoreNormal)
+            m_window.setWindowState(m_window.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        if (m_window.size() != m_fixedSize)
+            m_window.resize(m_fixedSize);
+        if (placeNativeClient(&m_window, action.client))
+            return;
+        // A top-level widget's position is that of its frame: the window manager puts the
+        // frame there when it draws it, which is what a window whose frame is not known yet
+        // needs. Moving a window to where it is already is nothing, so a window not yet mapped
+        // stays where it was created (which weston's window manager relies on).
+        if (action.byOuter)
+            m_window.move(pixels.fromDevice(action.outer));
+        else
+            m_window.setGeometry(QRect(pixels.fromDevice(action.client), m_fixedSize));
+    }
+
+    // A message box minimised on its own would leave its main window blocked behind it with
+    // nothing to click: it comes back as soon as any window of the program is activated, as
+    // a task bar does it.
+    void bringBackWithItsMainWindow()
+    {
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { comeBackIfMinimized(); });
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { comeBackIfMinimized(); });
+    }
+
+    void comeBackIfMinimized()
+    {
+        if (!m_window.isVisible() || !m_window.isMinimized())
+            return;
+        m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
+        m_window.raise();
+        m_window.activateWindow();
+    }
+
+    QWidget &m_window;
+    bool m_withoutSystemMenu;
+    bool m_taskbarButton;
+    bool m_programOnTaskbar;
+    bool m_ownFrame;
+    NativeFrame m_nativeFrame;
+    std::optional<QPoint> m_corner;
+    TitleBarFunctions m_functions;
+    QSize m_fixedSize;
+    Placement m_placement;
+};
+
+} // namespace
+
+void watchWindow(QWidget &window, const Window *windowLayout)
+{
+    if (!window.findChild<WindowWatch *>(QString(), Qt::FindDirectChildrenOnly))
+        new WindowWatch(window, windowLayout);
+}
+
+} // namespace kit
+
+#include "windowwatch.moc"
