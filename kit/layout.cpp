@@ -143,16 +143,17 @@ QWidget *make(const Control &row, QWidget *parent, QHash<QString, QWidget *> &in
     return nullptr;
 }
 
-void place(QWidget *widget, const Control &row, const Scale &scale)
+// `origin`: where the row's coordinates begin in the parent, in pixels.
+void place(QWidget *widget, const Control &row, const Scale &scale, QPoint origin)
 {
     const QRect &p = row.place;
     if (row.kind == Kind::Line)
-        static_cast<Outline *>(widget)->setSegment(scale.point(p.left(), p.top()),
-                                                   scale.point(p.width(), p.height()));
+        static_cast<Outline *>(widget)->setSegment(origin + scale.point(p.left(), p.top()),
+                                                   origin + scale.point(p.width(), p.height()));
     else if (row.kind == Kind::Picture && row.picture)
-        widget->setGeometry(QRect(scale.point(p.left(), p.top()), widget->sizeHint()));
+        widget->setGeometry(QRect(origin + scale.point(p.left(), p.top()), widget->sizeHint()));
     else
-        widget->setGeometry(scale.rect(p));
+        widget->setGeometry(scale.rect(p).translated(origin));
 }
 
 } // namespace
@@ -232,9 +233,7 @@ void buildControls(QWidget &client, const Window &windowLayout, std::span<const 
             widget->setAccessibleName(str(row.accessibleName));
         if (row.hint)
             widget->setToolTip(str(row.hint));
-        place(widget, row, scale);
-        if (!row.parent && clientTop != 0)
-            widget->move(widget->pos() + QPoint(0, clientTop));
+        place(widget, row, scale, row.parent ? QPoint() : QPoint(0, clientTop));
         if (row.kind == Kind::PictureBox)
             insides.value(name)->setGeometry(static_cast<QFrame *>(widget)->contentsRect());
         if (!row.visible)
