@@ -10,8 +10,13 @@
 # idle span; CPU time and context switches (all threads) come from /proc. Zorivka is measured
 # at the same time as its lean peer, `xclock -digital -update 1` (x11-apps), and so is the
 # floor of a clock (`bench_floor --tick`) in a second pair. Tikot is measured
-# idle and metering (Start pressed with the keyboard). Timekeeping: while metering, the
-# elapsed time in Tikot's title is compared with the monotonic clock.
+# idle and metering (Start pressed with the keyboard); while metering, perf records who wakes
+# Tikot's UI thread: a timer, or Qt's X event thread handing over what the X server sent. Timekeeping: while metering, the
+# elapsed time in Tikot's title is compared with the monotonic clock. Catch-up: bench_catchup
+# runs the meter on a simulated clock through a 30-day pause (offscreen, no display needed).
+#
+# BENCH_BUILD names the build folder (default build-bench); it is configured with
+# -DCZDESK_BENCH=ON when it has not been configured yet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,7 +33,7 @@ while [ $# -gt 0 ]; do
 done
 
 PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool libxcb1-dev libxcb-damage0-dev x11-apps)
+          fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool libxcb1-dev libxcb-damage0-dev x11-apps linux-perf)
 missing=()
 for pkg in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
@@ -39,8 +44,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-B=build-bench
+B=${BENCH_BUILD:-build-bench}
 [ -f "$B/build.ninja" ] || cmake -S . -B "$B" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCZDESK_BENCH=ON >/dev/null
+grep -q '^CZDESK_BENCH:BOOL=ON' "$B/CMakeCache.txt" || cmake -S . -B "$B" -DCZDESK_BENCH=ON >/dev/null
 cmake --build "$B" -j "$(nproc)" >/dev/null
 
 # A private display; the programs take whatever platform the environment selects (xcb here).
@@ -191,6 +197,37 @@ for entry in floor deskclock xclock floor-tick xclock2 Tikot "Tikot meter"; do
             if [ -n "${off:-}" ]; then meter_off=$off; meter_shown=$shown; fi ;;
     esac
 done
+echo
+# meter_wakeups SECONDS: "by_timer by_x_thread" wake-ups a second of Tikot's UI thread while
+# metering, from the kernel's own record of who woke it (perf, sched:sched_wakeup): Qt's X
+# event thread (QXcbEventQueue), handing over what the X server sent, or a timer expiring
+# (the wake-up then runs in whatever task the interrupt found on the CPU, mostly the idle one).
+meter_wakeups() {
+    local span=$1 us pid wid data
+    data=$(mktemp)
+    read -r us pid wid < <("$B/bench/startwatch" --keep "${BIN[Tikot]}" 2>/dev/null)
+    sleep 1
+    xdotool windowfocus --sync "$wid" key space
+    sleep 2
+    perf record -q -e sched:sched_wakeup -a -o "$data" -- sleep "$span" >/dev/null 2>&1
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    perf script -i "$data" -F comm,event,trace 2>/dev/null | awk -v pid="$pid" -v span="$span" '
+        $0 ~ ("pid=" pid " ") { if ($1 == "QXcbEventQueue") x++; else timer++ }
+        END {printf "%.2f %.2f\n", timer / span, x / span}'
+    rm -f "$data"
+}
+
+echo "## What wakes Tikot's UI thread while metering (perf over ${METER} s)"
+echo
+read -r by_timer by_x < <(meter_wakeups "$METER")
+echo "| woken by | per second |"
+echo "|---|---|"
+echo "| a timer expiring (the meter's timer phases) | $by_timer |"
+echo "| Qt's X event thread (the X server's answers) | $by_x |"
+echo
+echo "## Catch-up after a 30-day pause (simulated clock, offscreen; Release build)"
+echo
+QT_QPA_PLATFORM=offscreen "$B/bench/bench_catchup" 30 2>/dev/null | sed 's/^/- /'
 echo
 echo "## Timekeeping of Tikot on the real event loop"
 echo

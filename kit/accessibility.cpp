@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <numeric>
 
 namespace kit {
 
@@ -26,14 +27,17 @@ bool isDecoration(const QObject *object)
     return dynamic_cast<const Outline *>(object) != nullptr;
 }
 
-bool holdsDecoration(const QWidget *widget)
+// A plain widget of ours that holds controls (the inside of a picture box), not one of Qt's
+// own helpers (named qt_...).
+bool holdsControls(const QWidget *widget)
 {
+    if (widget->objectName().startsWith(QLatin1String("qt_")))
+        return false;
     const QObjectList &children = widget->children();
-    return std::any_of(children.cbegin(), children.cend(), isDecoration);
+    return std::any_of(children.cbegin(), children.cend(), [](const QObject *child) { return child->isWidgetType(); });
 }
 
-// A top-level window, a panel or picture box, or a widget that holds lines and outlines among
-// its controls. Qt announces a plain widget as a filler, a window included, names a minimised
+// A top-level window, a panel or picture box, or a plain widget that holds controls. Qt announces a plain widget as a filler, a window included, names a minimised
 // window by its icon text, which ours never set, and gives a bare frame the role that
 // assistive technology keeps for windows.
 class Holder : public QAccessibleWidget
@@ -84,16 +88,32 @@ public:
     }
 
 private:
-    // Qt's own list of the children, without the decoration.
+    // Qt's own list of the children, without the decoration and without what is hidden (a
+    // label that only holds a value, a message box's empty icon, a credit line outside its
+    // viewport), in the order a sighted user reads them. Qt's order is the order of creation,
+    // in which a layout may list the separators of "0 : 2 : 34" before the numbers.
     QList<QAccessibleInterface *> shownChildren() const
     {
         QList<QAccessibleInterface *> children;
+        QList<QRect> places;
         for (int i = 0, count = QAccessibleWidget::childCount(); i < count; ++i) {
             QAccessibleInterface *child = QAccessibleWidget::child(i);
-            if (child && !isDecoration(child->object()))
-                children.append(child);
+            if (!child || isDecoration(child->object()))
+                continue;
+            QRect place;
+            if (child->object()->isWidgetType()) {
+                const auto *control = static_cast<const QWidget *>(child->object());
+                if (!control->isVisibleTo(widget()))
+                    continue;
+                place = control->geometry();
+            }
+            children.append(child);
+            places.append(place);
         }
-        return children;
+        QList<QAccessibleInterface *> ordered;
+        for (const int index : readingOrder(places))
+            ordered.append(children.at(index));
+        return ordered;
     }
 };
 
@@ -106,7 +126,7 @@ QAccessibleInterface *accessibleWidget(const QString &className, QObject *object
     // the panels and picture boxes as QFrame, our windows and the plain widgets holding
     // controls as QWidget; everything else keeps what Qt gives it.
     if (className == QLatin1String("QMessageBox")
-        || (className == QLatin1String("QWidget") && (widget->isWindow() || holdsDecoration(widget))))
+        || (className == QLatin1String("QWidget") && (widget->isWindow() || holdsControls(widget))))
         return new Holder(widget);
     if (className == QLatin1String("QFrame") && !widget->isWindow())
         return new Holder(widget, QAccessible::Grouping);
@@ -133,6 +153,31 @@ protected:
 };
 
 } // namespace
+
+std::vector<int> readingOrder(const QList<QRect> &places)
+{
+    std::vector<int> order(places.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&places](int a, int b) {
+        return places.at(a).top() < places.at(b).top();
+    });
+    // Lines from the top: a control whose vertical centre lies above the bottom of the line's
+    // first control stands on that line (a check box a few pixels lower than its caption).
+    std::vector<int> result;
+    result.reserve(order.size());
+    for (std::size_t first = 0; first < order.size();) {
+        const QRect &opening = places.at(order[first]);
+        std::size_t end = first + 1;
+        while (end < order.size() && places.at(order[end]).center().y() <= opening.bottom())
+            ++end;
+        std::stable_sort(order.begin() + qsizetype(first), order.begin() + qsizetype(end), [&places](int a, int b) {
+            return places.at(a).left() < places.at(b).left();
+        });
+        result.insert(result.end(), order.begin() + qsizetype(first), order.begin() + qsizetype(end));
+        first = end;
+    }
+    return result;
+}
 
 void installAccessibility()
 {

@@ -26,46 +26,6 @@ QString str(const char16_t *text)
     return text ? QString::fromUtf16(text) : QString();
 }
 
-// The window's unit converted to pixels. Twips convert at the fixed rate (Qt scales
-// device-independent pixels for the screen). Pixel layouts follow the window scaling rule,
-// worked out once per window: the window font ("MS Sans Serif", 11 px at 96 dpi) follows the
-// screen's dots per inch, and if its text height then differs from what the same font
-// measures at 96 dpi, every edge, size and control font is multiplied by the ratio. Comparing
-// against the substitute's own height keeps a 96 dpi screen unscaled whichever font stands in.
-class Scale
-{
-public:
-    Scale(const Window &windowLayout, const QWidget &client)
-        : m_pixels(windowLayout.unit == Unit::Pixels96)
-    {
-        if (!m_pixels)
-            return;
-        const QString family = QStringLiteral("MS Sans Serif");
-        const int dpi = windowLayout.screenDpi > 0 ? windowLayout.screenDpi : client.logicalDpiY();
-        m_font = layoutFontPx(family, fontHeightForDpi(11, dpi));
-        m_measured = QFontMetrics(m_font).height();
-        m_reference = QFontMetrics(layoutFontPx(family, 11)).height();
-    }
-    int length(int units) const
-    {
-        return m_pixels ? scaleLength(units, m_measured, m_reference) : twipsToPixels(units);
-    }
-    QPoint point(int x, int y) const { return {length(x), length(y)}; }
-    QRect rect(const QRect &p) const
-    {
-        return m_pixels ? scaleRect(p, m_measured, m_reference) : twipsRect(p.left(), p.top(), p.width(), p.height());
-    }
-    // Font heights of twips layouts are already pixels at 96 dpi.
-    int fontPixels(int pixels) const { return m_pixels ? length(pixels) : pixels; }
-    const QFont *windowFont() const { return m_pixels ? &m_font : nullptr; }
-
-private:
-    bool m_pixels;
-    QFont m_font;
-    int m_measured = 0;
-    int m_reference = 0;
-};
-
 void applyColours(QWidget *widget, QRgb foreground, QRgb background)
 {
     if (foreground == 0 && background == 0)
@@ -183,19 +143,45 @@ QWidget *make(const Control &row, QWidget *parent, QHash<QString, QWidget *> &in
     return nullptr;
 }
 
-void place(QWidget *widget, const Control &row, const Scale &scale)
+// `origin`: where the row's coordinates begin in the parent, in pixels.
+void place(QWidget *widget, const Control &row, const Scale &scale, QPoint origin)
 {
     const QRect &p = row.place;
     if (row.kind == Kind::Line)
-        static_cast<Outline *>(widget)->setSegment(scale.point(p.left(), p.top()),
-                                                   scale.point(p.width(), p.height()));
+        static_cast<Outline *>(widget)->setSegment(origin + scale.point(p.left(), p.top()),
+                                                   origin + scale.point(p.width(), p.height()));
     else if (row.kind == Kind::Picture && row.picture)
-        widget->setGeometry(QRect(scale.point(p.left(), p.top()), widget->sizeHint()));
+        widget->setGeometry(QRect(origin + scale.point(p.left(), p.top()), widget->sizeHint()));
     else
-        widget->setGeometry(scale.rect(p));
+        widget->setGeometry(scale.rect(p).translated(origin));
 }
 
 } // namespace
+
+Scale::Scale(const Window &windowLayout, const QWidget &client)
+    : m_pixels(windowLayout.unit == Unit::Pixels96)
+{
+    if (!m_pixels)
+        return;
+    // The window font ("MS Sans Serif", 11 px at 96 dpi) follows the screen's dots per inch;
+    // comparing against the substitute's own height at 96 dpi keeps a 96 dpi screen unscaled
+    // whichever font stands in.
+    const QString family = QStringLiteral("MS Sans Serif");
+    const int dpi = windowLayout.screenDpi > 0 ? windowLayout.screenDpi : client.logicalDpiY();
+    m_font = layoutFontPx(family, fontHeightForDpi(11, dpi));
+    m_measured = QFontMetrics(m_font).height();
+    m_reference = QFontMetrics(layoutFontPx(family, 11)).height();
+}
+
+int Scale::length(int units) const
+{
+    return m_pixels ? scaleLength(units, m_measured, m_reference) : twipsToPixels(units);
+}
+
+QRect Scale::rect(const QRect &p) const
+{
+    return m_pixels ? scaleRect(p, m_measured, m_reference) : twipsRect(p.left(), p.top(), p.width(), p.height());
+}
 
 QWidget *findControl(const QWidget &window, QAnyStringView name, const QMetaObject &kind)
 {
@@ -214,12 +200,13 @@ void unknownName(const QString &window, const char *what, QStringView name)
     qFatal("%s: the layout holds no %s named %s", qPrintable(window), what, qPrintable(name.toString()));
 }
 
-void buildControls(QWidget &client, const Window &windowLayout, std::span<const Control> rows)
+void buildControls(QWidget &client, const Window &windowLayout, std::span<const Control> rows, int clientTop)
 {
     const Scale scale(windowLayout, client);
     if (const QFont *font = scale.windowFont())
         client.setFont(*font);
-    client.setFixedSize(scale.length(windowLayout.client.width()), scale.length(windowLayout.client.height()));
+    client.setFixedSize(scale.length(windowLayout.client.width()),
+                        clientTop + scale.length(windowLayout.client.height()));
     applyColours(&client, 0, windowLayout.background);
 
     const QString window = str(windowLayout.name);
@@ -246,7 +233,7 @@ void buildControls(QWidget &client, const Window &windowLayout, std::span<const 
             widget->setAccessibleName(str(row.accessibleName));
         if (row.hint)
             widget->setToolTip(str(row.hint));
-        place(widget, row, scale);
+        place(widget, row, scale, row.parent ? QPoint() : QPoint(0, clientTop));
         if (row.kind == Kind::PictureBox)
             insides.value(name)->setGeometry(static_cast<QFrame *>(widget)->contentsRect());
         if (!row.visible)

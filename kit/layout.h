@@ -3,6 +3,7 @@
 #include "kit/textfit.h"
 #include "kit/window.h"
 
+#include <QFont>
 #include <QRect>
 #include <QRgb>
 #include <QAnyStringView>
@@ -60,10 +61,35 @@ struct Control
     QWidget *(*make)(QWidget *parent) = nullptr; // Kind::Custom
 };
 
-// Builds the controls of a layout table on `client` (the window itself, or the area under a
-// menu bar), which takes the client size as its fixed size: creation order is stacking
-// order, later controls above earlier ones. Each control is named as its row.
-void buildControls(QWidget &client, const Window &windowLayout, std::span<const Control> rows);
+// The window's unit converted to pixels. Twips convert at the fixed rate (Qt scales
+// device-independent pixels for the screen). Pixel layouts follow the window scaling rule,
+// worked out once per window: if the window font's text height on this screen differs from
+// its height at 96 dpi, every edge, size and control font is multiplied by the ratio. What
+// builds a window and what moves its controls later both convert through it.
+class Scale
+{
+public:
+    Scale(const Window &windowLayout, const QWidget &client);
+    int length(int units) const;
+    QPoint point(int x, int y) const { return {length(x), length(y)}; }
+    QRect rect(const QRect &place) const;
+    // Font heights of twips layouts are already pixels at 96 dpi.
+    int fontPixels(int pixels) const { return m_pixels ? length(pixels) : pixels; }
+    const QFont *windowFont() const { return m_pixels ? &m_font : nullptr; }
+
+private:
+    bool m_pixels;
+    QFont m_font;
+    int m_measured = 0;
+    int m_reference = 0;
+};
+
+// Builds the controls of a layout table on `client`, which takes the client size as its fixed
+// size: creation order is stacking order, later controls above earlier ones. Each control is
+// named as its row. A window with a menu bar is its own client, its client area `clientTop`
+// pixels below its top edge, under the bar: no container of its own stands between the window
+// and its controls, where assistive technology would find an unnamed filler.
+void buildControls(QWidget &client, const Window &windowLayout, std::span<const Control> rows, int clientTop = 0);
 
 // Both steps for a window whose client area is the window itself: prepareWindow, then the
 // controls.

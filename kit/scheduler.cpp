@@ -18,14 +18,29 @@ Scheduler::~Scheduler()
     m_clock.requestWakeUp(0, {});
 }
 
-void Scheduler::add(Timer *timer)
+// Earlier due moment first; among equal ones, the timer enabled first.
+inline bool Scheduler::ticksBefore(const Timer *a, const Timer *b)
 {
-    m_timers.push_back(timer);
+    return a->m_due < b->m_due || (a->m_due == b->m_due && a->m_sequence < b->m_sequence);
+}
+
+void Scheduler::queue(Timer *timer)
+{
+    // From the back: a timer just delivered is usually due after all the others.
+    auto place = m_queue.end();
+    while (place != m_queue.begin() && ticksBefore(timer, *(place - 1)))
+        --place;
+    m_queue.insert(place, timer);
+}
+
+void Scheduler::unqueue(Timer *timer)
+{
+    std::erase(m_queue, timer);
 }
 
 void Scheduler::remove(Timer *timer)
 {
-    std::erase(m_timers, timer);
+    unqueue(timer);
     if (!m_delivering)
         rearm();
 }
@@ -46,43 +61,54 @@ QDateTime Scheduler::currentDateTime() const
     return QDateTime::fromMSecsSinceEpoch(m_wallMsAtReached - (m_reached - m_deliveryTime));
 }
 
+QTime Scheduler::currentTime() const
+{
+    if (!m_delivering)
+        return m_clock.currentDateTime().time();
+    const qint64 wallMs = m_wallMsAtReached - (m_reached - m_deliveryTime);
+    constexpr qint64 msPerMinute = 60 * 1000;
+    constexpr qint64 msPerDay = 24 * 3600 * 1000;
+    if (!m_offsetKnown || wallMs < m_offsetFrom || wallMs >= m_offsetUntil) {
+        // Offsets change on whole minutes. The first reading of a run holds for its minute;
+        // a run that goes on past it is catching up on a pause, and takes a whole day at a
+        // time where the day ends with the offset it began with.
+        const qint64 minute = (wallMs >= 0 ? wallMs : wallMs - msPerMinute + 1) / msPerMinute * msPerMinute;
+        const auto offsetAt = [](qint64 ms) {
+            return qint64(QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc()) * 1000;
+        };
+        m_offsetMs = offsetAt(minute);
+        m_offsetFrom = minute;
+        m_offsetUntil = m_offsetKnown && offsetAt(minute + msPerDay) == m_offsetMs ? minute + msPerDay
+                                                                                 : minute + msPerMinute;
+        m_offsetKnown = true;
+    }
+    const qint64 msOfDay = ((wallMs + m_offsetMs) % msPerDay + msPerDay) % msPerDay;
+    return QTime::fromMSecsSinceStartOfDay(int(msOfDay));
+}
+
 void Scheduler::scheduleFrom(Timer *timer)
 {
     timer->m_due = now() + timer->m_intervalMs;
     timer->m_sequence = ++m_enableSequence;
+    queue(timer);
     if (!m_delivering)
         rearm();
 }
 
-// Earlier due moment first; among equal ones, the timer enabled first.
-bool Scheduler::ticksBefore(const Timer *a, const Timer *b)
-{
-    return a->m_due < b->m_due || (a->m_due == b->m_due && a->m_sequence < b->m_sequence);
-}
-
 Timer *Scheduler::nextDue(qint64 reached) const
 {
-    Timer *next = nullptr;
-    for (Timer *t : m_timers) {
-        if (t->m_enabled && t->m_due <= reached && (!next || ticksBefore(t, next)))
-            next = t;
-    }
-    return next;
+    return !m_queue.empty() && m_queue.front()->m_due <= reached ? m_queue.front() : nullptr;
 }
 
 void Scheduler::rearm()
 {
-    const Timer *next = nullptr;
-    for (const Timer *t : m_timers) {
-        if (t->m_enabled && (!next || ticksBefore(t, next)))
-            next = t;
-    }
+    const Timer *next = m_queue.empty() ? nullptr : m_queue.front();
     if (!next) {
         m_clock.requestWakeUp(0, {});
         return;
     }
     // Still overdue after a bounded run: the clock calls back at once, after the event loop's turn.
-    m_clock.requestWakeUp(next->m_due, [this] { deliverDueTicks(ticksPerRun); });
+    m_clock.requestWakeUp(next->m_due, [this] { deliverDueTicks(m_ticksPerRun); });
 }
 
 void Scheduler::catchUp()
@@ -95,14 +121,17 @@ void Scheduler::deliverDueTicks(int limit)
 {
     m_reached = m_clock.elapsedMs();
     m_wallMsAtReached = m_clock.currentDateTime().toMSecsSinceEpoch();
+    m_offsetKnown = false; // the user may have changed the time zone meanwhile
     m_delivering = true;
     for (int delivered = 0; delivered != limit;) {
-        // Search anew after every tick: a handler may enable, disable or destroy timers.
+        // Taken anew after every tick: a handler may enable, disable or destroy timers.
         Timer *next = nextDue(m_reached);
         if (!next)
             break;
         m_deliveryTime = next->m_due;
+        m_queue.erase(m_queue.begin());
         next->m_due += next->m_intervalMs;
+        queue(next);
         if (next->m_onlyLastMissedTick && next->m_due <= m_reached)
             continue;
         ++delivered;
@@ -120,7 +149,6 @@ Timer::Timer(Scheduler &scheduler, int intervalMs, std::function<void()> onTick)
     , m_intervalMs(std::max(1, intervalMs))
     , m_onTick(std::move(onTick))
 {
-    m_scheduler.add(this);
 }
 
 Timer::~Timer()
@@ -135,8 +163,10 @@ void Timer::setEnabled(bool enabled)
     m_enabled = enabled;
     if (enabled) {
         m_scheduler.scheduleFrom(this);
-    } else if (!m_scheduler.m_delivering) {
-        m_scheduler.rearm();
+    } else {
+        m_scheduler.unqueue(this);
+        if (!m_scheduler.m_delivering)
+            m_scheduler.rearm();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 class QDateTime;
+class QTime;
 
 namespace kit {
 
@@ -37,6 +38,9 @@ public:
     // does what it would have done on time: a minute that fell due at 18:59 is charged at
     // the 18 o'clock tariff even when the tick runs after 19:00.
     QDateTime currentDateTime() const;
+    // The local time of day of the same moment, cheaply: a run after a long pause asks for
+    // it millions of times, and the offset from UTC is looked up once per minute of it.
+    QTime currentTime() const;
     bool isDelivering() const { return m_delivering; }
 
     // Delivers every tick due by now, all at once. Does nothing inside a delivery.
@@ -46,12 +50,16 @@ public:
     // to show what the ticks of that run changed.
     void setAfterDelivery(std::function<void()> afterDelivery) { m_afterDelivery = std::move(afterDelivery); }
 
-    // How many ticks one run delivers at most before the event loop gets a turn.
-    static constexpr int ticksPerRun = 1000;
+    // How many ticks one run delivers at most before the event loop gets a turn: enough
+    // that a turn costs little beside the run, few enough that the windows keep answering.
+    static constexpr int defaultTicksPerRun = 1000;
+    void setTicksPerRun(int ticks) { m_ticksPerRun = ticks; }
+    int ticksPerRun() const { return m_ticksPerRun; }
 
 private:
     friend class Timer;
-    void add(Timer *timer);
+    void queue(Timer *timer);
+    void unqueue(Timer *timer);
     void remove(Timer *timer);
     void scheduleFrom(Timer *timer);
     void rearm();
@@ -61,13 +69,19 @@ private:
     qint64 now() const;
 
     Clock &m_clock;
-    std::vector<Timer *> m_timers;
+    std::vector<Timer *> m_queue; // the enabled timers, the next to tick first
     std::function<void()> m_afterDelivery;
     quint64 m_enableSequence = 0;
     bool m_delivering = false;
     qint64 m_deliveryTime = 0;
     qint64 m_reached = 0;         // the clock when the run began
     qint64 m_wallMsAtReached = 0; // the wall clock then, in ms since 1970 UTC
+    int m_ticksPerRun = defaultTicksPerRun;
+    // The local offset from UTC over a span of the run's wall time, in ms.
+    mutable qint64 m_offsetFrom = 0;
+    mutable qint64 m_offsetUntil = 0;
+    mutable qint64 m_offsetMs = 0;
+    mutable bool m_offsetKnown = false;
 };
 
 // A periodic timer in the manner of a form's timer control: an interval, an enabled

@@ -2,6 +2,8 @@
 
 #include "tikot/pictures.h"
 
+#include <iterator>
+
 namespace tikot {
 
 namespace {
@@ -11,6 +13,7 @@ using kit::Kind;
 constexpr QRgb navy = qRgb(0, 0, 128);
 constexpr QRgb green = qRgb(0, 192, 0);
 constexpr int scrollStep = 25; // twips per tick: about 17 pixels a second
+constexpr int rollItemHeight = 255; // of a credit line, in twips
 
 struct Credit
 {
@@ -55,7 +58,7 @@ forms::FormLayout aboutLayout()
          .background = navy, .accessibleName = u"Titulky"},
     };
     for (const Credit &c : credits) {
-        layout.controls.push_back({.kind = Kind::Label, .name = c.name, .place = {c.left, c.top, c.width, 255},
+        layout.controls.push_back({.kind = Kind::Label, .name = c.name, .place = {c.left, c.top, c.width, rollItemHeight},
                                    .text = c.text, .font = {u"MS Serif", 13, false}, .foreground = green,
                                    .background = navy, .align = Qt::AlignHCenter, .parent = u"Picture1"});
     }
@@ -71,11 +74,21 @@ forms::FormLayout aboutLayout()
     return layout;
 }
 
+// The roll's items from top to bottom: the credit lines, then the logo, as the roll moves them.
+constexpr int rollLength = int(std::size(credits)) + 1;
+
+int initialTop(int item)
+{
+    return item < rollLength - 1 ? credits[item].top : logoTop;
+}
+
 } // namespace
 
-Form3::Form3(forms::Program &program)
-    : forms::Form(program, aboutLayout())
+Form3::Form3(forms::Runtime &runtime)
+    : forms::Form(runtime, aboutLayout())
 {
+    for (int item = 0; item < rollLength; ++item)
+        m_tops[std::size_t(item)] = initialTop(item);
 }
 
 const std::vector<const char16_t *> &Form3::rollItems()
@@ -97,6 +110,12 @@ void Form3::bindEvents()
     onClick(u"Command2", [this] { Command2_Click(); });
 }
 
+void Form3::showState()
+{
+    for (int item = 0; item < rollLength; ++item)
+        setTop(rollItems()[std::size_t(item)], m_tops[std::size_t(item)]);
+}
+
 void Form3::Form_Load()
 {
     // The items stand at their initial positions: the window has just been built.
@@ -105,11 +124,10 @@ void Form3::Form_Load()
 
 bool Form3::rollHasPassed() const
 {
-    for (const char16_t *name : rollItems()) {
-        if (top(name) + height(name) > 0)
-            return false;
-    }
-    return true;
+    // The items keep their spacing, so the roll has passed once its lowest item, the last
+    // line, lies wholly above the viewport.
+    const int lastLine = rollLength - 2;
+    return m_tops[std::size_t(lastLine)] + rollItemHeight <= 0;
 }
 
 void Form3::Timer1_Timer()
@@ -119,16 +137,15 @@ void Form3::Timer1_Timer()
     // left open for days. Until then all items move together and keep their spacing.
     if (rollHasPassed())
         return;
-    for (const char16_t *name : rollItems())
-        setTop(name, top(name) - scrollStep);
+    for (int &top : m_tops)
+        top -= scrollStep;
 }
 
 void Form3::Command1_Click()
 {
     // Back to the beginning at once; the timer runs on and the next tick moves from there.
-    for (const Credit &c : credits)
-        setTop(c.name, c.top);
-    setTop(u"Image2", logoTop);
+    for (int item = 0; item < rollLength; ++item)
+        m_tops[std::size_t(item)] = initialTop(item);
 }
 
 void Form3::Command2_Click()

@@ -1,6 +1,6 @@
 #include "tikot/billwindow.h"
 
-#include "tikot/forms/program.h"
+#include "tikot/forms/runtime.h"
 #include "tikot/pictures.h"
 
 #include <QCloseEvent>
@@ -71,8 +71,8 @@ forms::FormLayout billLayout()
 
 } // namespace
 
-Form2::Form2(forms::Program &program)
-    : forms::Form(program, billLayout())
+Form2::Form2(forms::Runtime &runtime)
+    : forms::Form(runtime, billLayout())
 {
 }
 
@@ -84,9 +84,9 @@ void Form2::bindEvents()
 void Form2::Form_Load()
 {
     // Read anew for each pattern, as the dates of a printed bill would be.
-    const QString month = program().formatNow(QStringLiteral("mm"));
-    const QString year = program().formatNow(QStringLiteral("yyyy"));
-    const QString issued = program().formatNow(QStringLiteral("dd.mm.yyyy"));
+    const QString month = runtime().formatNow(QStringLiteral("mm"));
+    const QString year = runtime().formatNow(QStringLiteral("yyyy"));
+    const QString issued = runtime().formatNow(QStringLiteral("dd.mm.yyyy"));
     setText(u"Label13", issued);
     setText(u"Label21", issued);
     setText(u"Label12", month + u'/' + year);
@@ -94,7 +94,7 @@ void Form2::Form_Load()
 
 void Form2::Command1_Click()
 {
-    program().end();
+    runtime().end();
 }
 
 void Form2::closeEvent(QCloseEvent *event)

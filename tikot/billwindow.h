@@ -10,7 +10,7 @@ namespace tikot {
 class Form2 : public forms::Form
 {
 public:
-    explicit Form2(forms::Program &program);
+    explicit Form2(forms::Runtime &runtime);
 
 protected:
     void Form_Load() override;

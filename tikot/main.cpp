@@ -1,5 +1,5 @@
 #include "tikot/meterwindow.h"
-#include "tikot/forms/program.h"
+#include "tikot/forms/runtime.h"
 
 #include "kit/clock.h"
 #include "kit/start.h"
@@ -14,9 +14,9 @@ int main(int argc, char *argv[])
                                   .version = QStringLiteral("1.00"), .desktopEntry = QStringLiteral(CZDESK_DESKTOP_ENTRY),
                                   .quitOnLastWindowClosed = false});
     kit::SystemClock clock;
-    forms::Program program(clock, QLocale::system());
-    return start.run([&program] {
-        auto meter = std::make_unique<tikot::Form1>(program);
+    forms::Runtime runtime(clock, QLocale::system());
+    return start.run([&runtime] {
+        auto meter = std::make_unique<tikot::Form1>(runtime);
         // A form shows itself as it loads.
         meter->showForm();
         return meter;

@@ -1,31 +1,34 @@
 #pragma once
 
+#include "tikot/charging.h"
 #include "tikot/forms/form.h"
 
-#include <memory>
+#include <QPointer>
+#include <optional>
 
 namespace tikot {
 
 class Form2;
 class Form3;
-struct ImpulseRule;
 
 // The meter window: the date and traffic level, the two options, the elapsed time and
-// price of the call, Start and Stop. Every value of the meter is the text of one of its
-// labels (four of them hidden); the handlers read texts, compute and write texts back.
+// price of the call, Start and Stop. The handlers keep the meter's values in a MeterState
+// and the labels and the title show it.
 class Form1 : public forms::Form
 {
 public:
-    explicit Form1(forms::Program &program);
+    explicit Form1(forms::Runtime &runtime);
     ~Form1() override;
 
-    // The bill and About windows, once the run has created them.
-    Form2 *billWindow() const { return m_form2.get(); }
-    Form3 *aboutWindow() const { return m_form3.get(); }
+    const MeterState &meter() const { return m_meter; }
+    // The bill and the About window while they are there.
+    Form2 *billWindow() const;
+    Form3 *aboutWindow() const;
 
 protected:
     void Form_Load() override;
     void bindEvents() override;
+    void showState() override;
 
 private:
     void Command1_Click();
@@ -53,11 +56,13 @@ private:
     void Impulse(const ImpulseRule &rule);
     void showHint(QStringView control);
 
-    double number(QStringView label) const;
-    void setNumber(QStringView label, double value);
-
-    std::unique_ptr<Form2> m_form2;
-    std::unique_ptr<Form3> m_form3;
+    MeterState m_meter;
+    std::optional<TitleValue> m_title; // none before the title timer's first tick
+    // Enabled or disabled every second by Timer8_Timer.
+    kit::Timer *m_timer6 = nullptr;
+    kit::Timer *m_timer7 = nullptr;
+    QPointer<Form2> m_form2;
+    QPointer<Form3> m_form3;
 };
 
 } // namespace tikot

@@ -37,6 +37,9 @@ private slots:
     void windowRoleAndName_data();
     void windowRoleAndName();
     void decorationIsLeftOut();
+    void readingOrder_data();
+    void readingOrder();
+    void hiddenIsLeftOut();
 };
 
 void TestAccessibility::initTestCase()
@@ -124,6 +127,69 @@ void TestAccessibility::decorationIsLeftOut()
     QCOMPARE(heard("Command1")->text(QAccessible::Name), QStringLiteral("Start"));
     // A group of controls, not a window, which a frame would be to assistive technology.
     QCOMPARE(heard("Picture1")->role(), QAccessible::Grouping);
+    kit::setMainWindow(nullptr);
+}
+
+void TestAccessibility::readingOrder_data()
+{
+    QTest::addColumn<QList<QRect>>("places"); // in the order the controls were created
+    QTest::addColumn<QList<int>>("read");
+    // The call's length "0 : 2 : 34" of the meter, whose layout creates both separators first.
+    QTest::newRow("separators made before the numbers")
+        << QList<QRect>{{248, 114, 9, 25}, {288, 114, 9, 25}, {216, 114, 33, 25}, {256, 114, 33, 25}, {296, 114, 33, 25}}
+        << QList<int>{2, 0, 3, 1, 4};
+    QTest::newRow("price before its currency, caption first")
+        << QList<QRect>{{336, 146, 33, 25}, {64, 146, 153, 25}, {248, 146, 81, 25}} << QList<int>{1, 2, 0};
+    QTest::newRow("check box a little below its caption")
+        << QList<QRect>{{168, 50, 17, 13}, {16, 48, 129, 17}} << QList<int>{1, 0};
+    QTest::newRow("lines from the top")
+        << QList<QRect>{{144, 176, 57, 25}, {200, 176, 105, 25}, {16, 16, 41, 17}, {72, 16, 57, 17}, {16, 48, 129, 17}}
+        << QList<int>{2, 3, 4, 0, 1};
+    QTest::newRow("beside a tall control, by its lines")
+        << QList<QRect>{{120, 40, 80, 13}, {8, 10, 100, 100}, {120, 10, 80, 13}, {8, 120, 75, 23}}
+        << QList<int>{1, 2, 0, 3};
+    QTest::newRow("equal places keep their order")
+        << QList<QRect>{{8, 8, 50, 20}, {8, 8, 50, 20}, {8, 8, 50, 20}} << QList<int>{0, 1, 2};
+    QTest::newRow("nothing") << QList<QRect>{} << QList<int>{};
+}
+
+void TestAccessibility::readingOrder()
+{
+    QFETCH(QList<QRect>, places);
+    QFETCH(QList<int>, read);
+    const std::vector<int> order = kit::readingOrder(places);
+    QCOMPARE(QList<int>(order.begin(), order.end()), read);
+}
+
+void TestAccessibility::hiddenIsLeftOut()
+{
+    // A label hidden by its layout, and a message box without an icon, whose empty icon
+    // label Qt keeps hidden: neither is offered to a screen reader.
+    using kit::Kind;
+    const kit::Control controls[] = {
+        {.kind = Kind::Label, .name = u"Label1", .place = {16, 16, 80, 13}, .text = u"0"},
+        {.kind = Kind::Label, .name = u"Label13", .place = {16, 40, 80, 13}, .text = u"10", .visible = false},
+    };
+    QWidget window;
+    kit::buildWindow(window, {.name = u"Form1", .title = u"Tikot", .client = {120, 60}}, controls);
+    kit::setMainWindow(&window);
+    QStringList reached;
+    collect(QAccessible::queryAccessibleInterface(&window), reached);
+    QCOMPARE(reached, QStringList{QStringLiteral("Label1")});
+
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("korbel"), QStringLiteral("Konec."), QMessageBox::Ok);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&box);
+    QStringList heard;
+    for (int i = 0; i < iface->childCount(); ++i) {
+        QAccessibleInterface *child = iface->child(i);
+        heard << QString::number(int(child->role())) + u' ' + child->text(QAccessible::Name);
+    }
+    QCOMPARE(heard.filter(QStringLiteral("Konec.")).size(), 1);
+    for (int i = 0; i < iface->childCount(); ++i) {
+        const QAccessibleInterface *child = iface->child(i);
+        QVERIFY2(child->role() != QAccessible::StaticText || !child->text(QAccessible::Name).isEmpty(),
+                 qPrintable(heard.join(u" | ")));
+    }
     kit::setMainWindow(nullptr);
 }
 

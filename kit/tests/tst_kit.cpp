@@ -34,6 +34,7 @@ private slots:
     void handlerMayDestroyTimers();
     void lateTickReadsItsDueMoment();
     void longPauseIsDeliveredInRuns();
+    void timeOfDayThroughALongPause();
     void displayTimerGetsOnlyItsLastMissedTick();
     void realClockDeliversTicksOnEventLoop();
 
@@ -142,11 +143,13 @@ void TestKit::lateTickReadsItsDueMoment()
     kit::SimulatedClock clock(QDateTime(QDate(2026, 1, 1), QTime(18, 59, 58)));
     kit::Scheduler scheduler(clock);
     QStringList read;
-    kit::Timer timer(scheduler, 1000, [&] { read << scheduler.currentDateTime().toString(u"HH:mm:ss"); });
+    kit::Timer timer(scheduler, 1000, [&] {
+        read << scheduler.currentDateTime().toString(u"HH:mm:ss") + u' ' + scheduler.currentTime().toString(u"HH:mm:ss");
+    });
     timer.setEnabled(true);
     clock.stall(3500);
     clock.advance(0);
-    QCOMPARE(read, (QStringList{u"18:59:59"_qs, u"19:00:00"_qs, u"19:00:01"_qs}));
+    QCOMPARE(read, (QStringList{u"18:59:59 18:59:59"_qs, u"19:00:00 19:00:00"_qs, u"19:00:01 19:00:01"_qs}));
     // Outside a delivery it is the wall clock.
     QCOMPARE(scheduler.currentDateTime().time(), QTime(19, 0, 1, 500));
 }
@@ -179,6 +182,32 @@ void TestKit::longPauseIsDeliveredInRuns()
     scheduler.catchUp();
     QCOMPARE(due.size(), 5000);
     QCOMPARE(runs, 4);
+}
+
+void TestKit::timeOfDayThroughALongPause()
+{
+    // Three days of ticks caught up at once read the time of day of their due moments, each
+    // hour in its turn, as the full local conversion gives it.
+    kit::SimulatedClock clock(QDateTime(QDate(2026, 6, 1), QTime(23, 59, 58, 500)));
+    kit::Scheduler scheduler(clock);
+    QStringList hours;
+    int differing = 0;
+    kit::Timer timer(scheduler, 1000, [&] {
+        const QTime time = scheduler.currentTime();
+        differing += time != scheduler.currentDateTime().time();
+        if (time.minute() == 0 && time.second() == 0)
+            hours << time.toString(u"H:mm:ss.zzz");
+    });
+    timer.setEnabled(true);
+    clock.stall(3 * 24 * 3600 * 1000);
+    clock.advance(0);
+    QStringList expected;
+    for (int day = 0; day < 3; ++day) {
+        for (int hour = 0; hour < 24; ++hour)
+            expected << QStringLiteral("%1:00:00.500").arg(hour);
+    }
+    QCOMPARE(hours, expected);
+    QCOMPARE(differing, 0);
 }
 
 void TestKit::displayTimerGetsOnlyItsLastMissedTick()

@@ -16,7 +16,14 @@
 # - decoration is not there: no object named "čára" or "rámeček" (the names lines and
 #   outlines had), and no filler without a name and without children directly in a window or
 #   in a filler holding controls (what a line or an outline is without a name; a text box's
-#   viewport, an empty filler inside the text box, is Qt's own and stays);
+#   viewport, an empty filler inside the text box, is Qt's own and stays); no unnamed filler
+#   directly in a window at all (a container between the window and its controls);
+# - what is hidden is not there: every object of a shown window is showing (a text box's
+#   scroll bars, Qt's own, aside), so no label that only holds a value, no message box's empty
+#   icon label, no credit line of About outside its viewport;
+# - the meter's controls come in the order a sighted user reads them, line by line: the date
+#   and traffic row, the two options each after its caption, the call's length as "0 : 0 : 5",
+#   the price before "Kč", then the buttons;
 # - controls are there as Qt gives them: labels, push buttons named without their access-key
 #   ampersands, check boxes, radio buttons, the memo, the menu bar.
 # Exits 77 (skipped) when the tools are missing; ./dev.sh installs them.
@@ -83,6 +90,10 @@ inside_windows() {
     found=$(awk -F'\t' '$1 == "node" && ($3 == "čára" || $3 == "rámeček" || ($2 == "filler" && $3 == "" && $4 == 0 &&
         ($5 == "frame" || $5 == "dialog" || $5 == "alert" || $5 == "filler"))) {n++} END {print n + 0}' "$work/tree")
     expect "$1: no lines or outlines in the tree" "$found" "0"
+    expect "$1: no unnamed filler directly in a window" "$(awk -F'\t' '$1 == "node" && $2 == "filler" && $3 == "" &&
+        ($5 == "frame" || $5 == "dialog" || $5 == "alert") {n++} END {print n + 0}' "$work/tree")" "0"
+    expect "$1: nothing hidden in the tree" "$(awk -F'\t' '$1 == "node" && $6 != "showing" && $2 != "scroll bar" &&
+        !($2 == "filler" && $5 == "text") {n++} END {print n + 0}' "$work/tree")" "0"
     expect "$1: frames are windows only" "$(awk -F'\t' '$1 == "node" && $2 == "frame" {n++} END {print n + 0}' "$work/tree")" "0"
 }
 
@@ -120,6 +131,9 @@ if w=$(window "$program_pid" '^korbel$') && read_tree "$program_pid"; then
         pass "korbel: the closing message is a dialog named korbel"
         grep -qP '^node\tpush button\tOK\t' "$work/tree" && pass "korbel: the closing message's button" \
             || fail "korbel: the closing message has no OK button"
+        expect "korbel: the closing message has no empty label" \
+            "$(awk -F'\t' '$1 == "node" && $2 == "label" && $3 == "" {n++} END {print n + 0}' "$work/tree")" "0"
+        inside_windows "korbel's closing message"
     else fail "korbel: the closing message as AT-SPI shows it: $(windows)"; fi
 else fail "korbel's window did not reach AT-SPI: $(cat "$work/tree.err")"; fi
 stop
@@ -132,6 +146,14 @@ if meter=$(window "$program_pid") && read_tree "$program_pid"; then
     expect "Tikot: the meter's check boxes" "$(names "check box")" "Po startu minimalizovat|Po stopnutí zobrazit vyúčtování"
     expect "Tikot: the meter's menu bar" "$(grep -c $'^node\tmenu bar\t' "$work/tree")" "1"
     inside_windows "Tikot's meter"
+    # meter_read ROW...: the meter's own controls (not the menu) in the order the tree gives
+    # them, joined by "|".
+    meter_read() { awk -F'\t' '$1 == "node" && $5 == "frame" && $2 != "menu bar" {print $3}' "$work/tree" | paste -sd'|'; }
+    read_order='^Datum:\|[0-9]+\.[0-9]+\.[0-9]{4}\|[^|]+\|Provoz:\|%s\|Po startu minimalizovat:\|Po startu minimalizovat\|Po stopnutí zobrazit vyúčtování :\|Po stopnutí zobrazit vyúčtování\|Délka hovoru:\|0\|:\|0\|:\|%s\|/hod\|Cena hovoru:\|%s\|Kč\|Start\|Stop & Konec$'
+    # shellcheck disable=SC2059
+    if meter_read | grep -qE "$(printf "$read_order" 'Klepněte na Start' 0 0)"; then
+        pass "Tikot: the idle meter read in order: $(meter_read)"
+    else fail "Tikot: the idle meter read as $(meter_read)"; fi
     # A call running, the meter minimised at Start (ticked through AT-SPI, as a screen reader
     # user ticks it): the title, and with it the name, changes every second.
     tree press "$program_pid" "check box" "Po startu minimalizovat" \
@@ -158,6 +180,10 @@ if meter=$(window "$program_pid") && read_tree "$program_pid"; then
             pass "Tikot: the minimised meter's name follows its title ('$first', then '$named')"
         else fail "Tikot: the meter's name stays '$first' while the title is '$(title)'"; fi
     else fail "Tikot: the minimised meter's name is '$named', its title '$(title)'"; fi
+    # shellcheck disable=SC2059
+    if meter_read | grep -qE "$(printf "$read_order" '(silný|slabý)' '[0-9]+' '2\.4')"; then
+        pass "Tikot: the metering meter read in order: $(meter_read)"
+    else fail "Tikot: the metering meter read as $(meter_read)"; fi
     wait "$listener"
     grep -qP '^frame\t0:0:\d+ = 2\.4 Kč$' "$work/names" \
         && pass "Tikot: the meter announces its new names: $(grep -c '^frame' "$work/names") heard" \
@@ -167,6 +193,11 @@ if meter=$(window "$program_pid") && read_tree "$program_pid"; then
     if window "$program_pid" '^Něco o\.\.\.$' >/dev/null && read_tree "$program_pid" $'window\tdialog\tNěco o...'; then
         pass "Tikot: About is a dialog named Něco o..."
         inside_windows "Tikot's About"
+        # The viewport shows six lines at most; the lines below it, where the roll starts,
+        # are not there for a screen reader.
+        credits=$(awk -F'\t' '$1 == "node" && $2 == "label" && $5 == "filler" && $3 != "TIKOT" {n++} END {print n + 0}' "$work/tree")
+        [ "$credits" -le 6 ] && pass "Tikot: About offers the credit lines in its viewport only ($credits)" \
+            || fail "Tikot: About offers $credits credit lines, more than its viewport shows"
     else fail "Tikot: About as AT-SPI shows it: $(windows)"; fi
 
     press "$meter" alt+t

@@ -5,8 +5,10 @@
                               user starts a screen reader (the AT-SPI bus's IsEnabled)
     atspi_tree.py dump PID    the program's shown windows and everything in them, one line
                               each: "window ROLE NAME", then "node ROLE NAME CHILDREN
-                              PARENT-ROLE" for every object below it, tab-separated; status 1
-                              while the program has not shown a window to AT-SPI yet
+                              PARENT-ROLE SHOWING" for every object below it in the order a
+                              screen reader meets them, tab-separated (SHOWING "showing" or
+                              empty); status 1 while the program has not shown a window to
+                              AT-SPI yet
     atspi_tree.py press PID ROLE NAME
                               does the first action of that object (a check box ticks), as
                               a screen reader user does it
@@ -39,8 +41,10 @@ def walk(node, out):
         child = node.get_child_at_index(i)
         if child is None:
             continue
-        out.append("node\t%s\t%s\t%d\t%s" % (child.get_role_name(), one_line(child.get_name()),
-                                              child.get_child_count(), node.get_role_name()))
+        showing = child.get_state_set().contains(Atspi.StateType.SHOWING)
+        out.append("node\t%s\t%s\t%d\t%s\t%s" % (child.get_role_name(), one_line(child.get_name()),
+                                                  child.get_child_count(), node.get_role_name(),
+                                                  "showing" if showing else ""))
         walk(child, out)
 
 

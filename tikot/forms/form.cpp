@@ -1,8 +1,8 @@
 #include "tikot/forms/form.h"
 
-#include "tikot/forms/program.h"
+#include "tikot/forms/runtime.h"
+#include "kit/application.h"
 #include "kit/scheduler.h"
-#include "kit/units.h"
 #include "kit/windowsystem.h"
 
 #include <QAction>
@@ -12,96 +12,71 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace forms {
 
-Form::Form(Program &program, FormLayout formLayout)
+Form::Form(Runtime &runtime, FormLayout formLayout)
     : QWidget(nullptr)
-    , m_program(program)
+    , m_runtime(runtime)
     , m_layout(std::move(formLayout))
 {
     kit::prepareWindow(*this, m_layout.window);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    // A fixed single border: the window keeps the size its layout gives it.
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    if (!m_layout.menu.empty()) {
-        m_menuBar = new QMenuBar(this);
-        layout->setMenuBar(m_menuBar);
-    }
-
     for (const TimerLayout &t : m_layout.timers) {
-        auto timer = std::make_unique<kit::Timer>(m_program.scheduler(), t.intervalMs);
+        auto timer = std::make_unique<kit::Timer>(m_runtime.scheduler(), t.intervalMs);
         m_timerByName.insert(QString::fromUtf16(t.name), timer.get());
         m_timers.push_back(std::move(timer));
     }
-    m_program.add(this);
+    m_runtime.add(this);
 }
 
 Form::~Form()
 {
-    m_program.remove(this);
+    m_runtime.remove(this);
 }
 
 void Form::build()
 {
-    // A fresh load starts from the layout: the controls of an earlier load go away. Loads
-    // come from another window's handler, never from one of this window's own controls.
-    delete m_client;
-    m_tops.clear();
-    m_pendingTexts.clear();
-    m_pendingMoves.clear();
-    m_mouseMoveHandlers.clear();
-
-    m_client = new QWidget(this);
-    layout()->addWidget(m_client);
-    kit::buildControls(*m_client, m_layout.window, m_layout.controls);
+    m_built = true;
+    m_scale.emplace(m_layout.window, *this);
+    if (!m_layout.menu.empty()) {
+        // The menu bar stands above the client area, in the window itself.
+        m_menuBar = new QMenuBar(this);
+        m_menuBar->setObjectName(QStringLiteral("menuBar"));
+        for (const MenuItemLayout &item : m_layout.menu) {
+            QAction *action = m_menuBar->addAction(QString::fromUtf16(item.text));
+            action->setObjectName(QString::fromUtf16(item.name));
+        }
+        const int width = m_scale->length(m_layout.window.client.width());
+        m_clientTop = m_menuBar->heightForWidth(width);
+        m_menuBar->setGeometry(0, 0, width, m_clientTop);
+    }
+    kit::buildControls(*this, m_layout.window, m_layout.controls, m_clientTop);
     for (const kit::Control &c : m_layout.controls) {
         // The position is kept in twips, so repeated small moves do not gather rounding.
         m_tops.insert(QString::fromUtf16(c.name), c.place.top());
         if (c.kind == kit::Kind::Button)
             control(c.name)->installEventFilter(this);
+        if (c.parent && c.visible)
+            clipToBox(control(c.name));
     }
-
-    if (m_menuBar) {
-        m_menuBar->clear();
-        m_menuItems.clear();
-        for (const MenuItemLayout &item : m_layout.menu) {
-            QAction *action = m_menuBar->addAction(QString::fromUtf16(item.text));
-            action->setObjectName(QString::fromUtf16(item.name));
-            m_menuItems.insert(QString::fromUtf16(item.name), action);
-        }
-    }
-    for (const auto &timer : m_timers)
-        timer->setOnTick({});
 }
 
 void Form::load()
 {
-    if (m_loaded || m_program.hasEnded())
+    if (m_loaded || m_built || m_runtime.hasEnded())
         return;
     build();
     bindEvents();
     m_loaded = true;
     // Timers start with the window, in the order of the layout.
-    for (const TimerLayout &t : m_layout.timers) {
-        kit::Timer *timer = m_timerByName.value(QString::fromUtf16(t.name));
-        timer->setEnabled(false);
-        timer->setEnabled(t.enabled);
-    }
+    for (const TimerLayout &t : m_layout.timers)
+        timer(t.name)->setEnabled(t.enabled);
     run([this] { Form_Load(); });
 }
 
 void Form::showForm()
 {
-    const bool wasLoaded = m_loaded;
-    load();
-    if (!m_loaded || m_program.hasEnded())
-        return;
-    if (wasLoaded && isVisible()) {
+    if (m_loaded && isVisible()) {
         // Already open: it stays as it is, only brought to the user's attention. A window
         // the window manager has minimised comes back, since one without a taskbar button
         // could not be reached any other way.
@@ -111,8 +86,10 @@ void Form::showForm()
         activateWindow();
         return;
     }
+    load();
+    if (!m_loaded || m_runtime.hasEnded())
+        return;
     adjustSize();
-    // Every load opens a new life of the window: centred on the screen once more.
     kit::centreWhenShown(*this);
     show();
     // A window that opens takes the keyboard, as on the desktop being imitated. Qt leaves
@@ -128,7 +105,11 @@ void Form::unload()
     if (!m_loaded)
         return;
     stopAndHide();
-    m_program.formUnloaded();
+    // Unloading may come from one of the window's own handlers: the window goes once that
+    // has returned.
+    if (m_runtime.made(this))
+        deleteLater();
+    m_runtime.formUnloaded();
 }
 
 void Form::stopAndHide()
@@ -182,9 +163,11 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
 
 void Form::run(const std::function<void()> &handler)
 {
-    m_program.scheduler().catchUp();
-    if (!m_program.hasEnded() && handler)
-        handler();
+    m_runtime.scheduler().catchUp();
+    if (m_runtime.hasEnded())
+        return;
+    kit::runHandler(handler);
+    m_runtime.showState();
 }
 
 void Form::onClick(QStringView name, std::function<void()> handler)
@@ -203,7 +186,11 @@ void Form::onMouseMove(QStringView name, std::function<void()> handler)
 
 void Form::onTimer(QStringView name, std::function<void()> handler)
 {
-    timer(name)->setOnTick([this, handler = std::move(handler)] { run(handler); });
+    // A tick only changes values; the windows show them once the run of ticks is over.
+    timer(name)->setOnTick([this, handler = std::move(handler)] {
+        if (!m_runtime.hasEnded())
+            kit::runHandler(handler);
+    });
 }
 
 void Form::onMenu(QStringView name, std::function<void()> handler)
@@ -218,7 +205,7 @@ QWidget *Form::control(QStringView name) const
 
 QAction *Form::menuItem(QStringView name) const
 {
-    QAction *item = m_menuItems.value(name.toString());
+    QAction *item = m_menuBar ? m_menuBar->findChild<QAction *>(name.toString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!item)
         kit::unknownName(objectName(), "menu item", name);
     return item;
@@ -232,10 +219,9 @@ kit::Timer *Form::timer(QStringView name) const
     return found;
 }
 
-namespace {
-
-QString shownText(const QWidget *widget)
+QString Form::text(QStringView name) const
 {
+    QWidget *widget = control(name);
     if (auto *label = qobject_cast<const QLabel *>(widget))
         return label->text();
     if (auto *button = qobject_cast<const QAbstractButton *>(widget))
@@ -243,44 +229,15 @@ QString shownText(const QWidget *widget)
     return {};
 }
 
-void showText(QWidget *widget, const QString &text)
+void Form::setText(QStringView name, const QString &text)
 {
     // Labels and buttons without an accessible name of their own are announced by their
     // text, so assistive technology reads what the user sees.
+    QWidget *widget = control(name);
     if (auto *label = qobject_cast<QLabel *>(widget))
         label->setText(text);
     else if (auto *button = qobject_cast<QAbstractButton *>(widget))
         button->setText(text);
-}
-
-} // namespace
-
-QString Form::text(QStringView name) const
-{
-    QWidget *widget = control(name);
-    const auto pending = m_pendingTexts.constFind(widget);
-    return pending != m_pendingTexts.cend() ? *pending : shownText(widget);
-}
-
-void Form::setText(QStringView name, const QString &text)
-{
-    QWidget *widget = control(name);
-    if (m_program.scheduler().isDelivering())
-        m_pendingTexts.insert(widget, text);
-    else
-        showText(widget, text);
-}
-
-void Form::showPendingChanges()
-{
-    for (auto it = m_pendingTexts.cbegin(); it != m_pendingTexts.cend(); ++it)
-        showText(it.key(), it.value());
-    m_pendingTexts.clear();
-    for (const QString &name : std::as_const(m_pendingMoves))
-        control(name)->move(control(name)->x(), kit::twipsToPixels(m_tops.value(name)));
-    m_pendingMoves.clear();
-    if (m_pendingTitle)
-        setTitle(*std::exchange(m_pendingTitle, std::nullopt));
 }
 
 int Form::top(QStringView name) const
@@ -293,20 +250,15 @@ void Form::setTop(QStringView name, int twips)
 {
     QWidget *widget = control(name);
     m_tops.insert(name.toString(), twips);
-    if (m_program.scheduler().isDelivering())
-        m_pendingMoves.insert(name.toString());
-    else
-        widget->move(widget->x(), kit::twipsToPixels(twips));
+    const int clientTop = widget->parentWidget() == this ? m_clientTop : 0;
+    widget->move(widget->x(), clientTop + m_scale->length(twips));
+    if (widget->parentWidget() != this)
+        clipToBox(widget);
 }
 
-int Form::height(QStringView name) const
+void Form::clipToBox(QWidget *control)
 {
-    for (const kit::Control &c : m_layout.controls) {
-        if (name == QStringView(c.name))
-            return c.kind == kit::Kind::Picture && c.picture ? control(name)->height() * kit::twipsPerPixel
-                                                             : c.place.height();
-    }
-    kit::unknownName(objectName(), "control", name);
+    control->setVisible(control->geometry().intersects(control->parentWidget()->rect()));
 }
 
 void Form::setTimerEnabled(QStringView name, bool enabled)
@@ -338,10 +290,8 @@ void Form::minimize()
 
 void Form::setTitle(const QString &title)
 {
-    if (m_program.scheduler().isDelivering()) {
-        m_pendingTitle = title;
+    if (title == windowTitle())
         return;
-    }
     setWindowTitle(title);
     if (title.isEmpty())
         kit::showEmptyTitle(this);

@@ -3,7 +3,6 @@
 #include "kit/layout.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -20,7 +19,7 @@ class Timer;
 
 namespace forms {
 
-class Program;
+class Runtime;
 
 // A line row from (x1, y1) to (x2, y2) in twips, as the layouts give lines.
 inline kit::Control line(const char16_t *name, int x1, int y1, int x2, int y2, int width = 1)
@@ -54,24 +53,28 @@ struct FormLayout
 };
 
 // A window built from its layout table, with the life of a form: it is loaded (controls
-// created from the layout, timers enabled, Form_Load run), shown without owner or
-// modality, and unloaded (hidden, timers stopped); the next load creates it again from
-// the layout. The object itself lives for the whole run, so a program keeps one instance
-// per window.
+// created from the layout, timers enabled, Form_Load run), shown without owner or modality,
+// and unloaded (hidden, timers stopped). A form is loaded once: a window the run time made
+// is destroyed when it is unloaded, and the next load is a new one.
+//
+// Handlers run one at a time on the user-interface thread through kit::runHandler, so no
+// exception crosses the event loop. A window whose handlers keep its state in values of its
+// own shows that state in showState(), which runs after every run of timer ticks and every
+// user action: after a long pause thousands of ticks change the same values, and only the
+// last of each is worth drawing.
 class Form : public QWidget
 {
 public:
-    Form(Program &program, FormLayout formLayout);
+    Form(Runtime &runtime, FormLayout formLayout);
     ~Form() override;
 
-    Program &program() const { return m_program; }
+    Runtime &runtime() const { return m_runtime; }
     bool isLoaded() const { return m_loaded; }
     bool hasTaskbarButton() const { return m_layout.window.taskbarButton; }
 
-    // Loads the window when it is not loaded (its Form_Load has run when this returns)
-    // and shows it. An open window keeps its state; it is only brought to the front.
+    // Loads the window when it is not loaded (its Form_Load has run when this returns) and
+    // shows it. An open window keeps its state; it is only brought to the front.
     void showForm();
-    void load();
     // Hides the window and stops its timers. The program ends with its last window.
     void unload();
 
@@ -79,7 +82,6 @@ public:
     void setText(QStringView name, const QString &text);
     int top(QStringView name) const; // twips
     void setTop(QStringView name, int twips);
-    int height(QStringView name) const; // twips
     void setTimerEnabled(QStringView name, bool enabled);
     bool isTimerEnabled(QStringView name) const;
     int checkValue(QStringView name) const;
@@ -95,8 +97,9 @@ public:
 
 protected:
     virtual void Form_Load() {}
-    // Connects the controls of a fresh load to their handlers.
+    // Connects the controls to their handlers, once they are built.
     virtual void bindEvents() {}
+    virtual void showState() {}
 
     void onClick(QStringView control, std::function<void()> handler);
     void onMouseMove(QStringView control, std::function<void()> handler);
@@ -109,32 +112,33 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-    // Runs a handler unless the program has ended meanwhile. A user's action first gets
-    // every timer tick that has fallen due, so it never sees counts that lag behind.
+    // Runs the handler of a user's action unless the program has ended meanwhile. The action
+    // first gets every timer tick that has fallen due, so it never sees counts that lag
+    // behind, and the windows show their state after it.
     void run(const std::function<void()> &handler);
 
-private:
-    friend class Program;
-    void stopAndHide();
-    void showPendingChanges();
-    void build();
+    // A timer by its layout name, for a handler that enables it every second: looked up once.
     kit::Timer *timer(QStringView name) const;
 
-    Program &m_program;
+private:
+    friend class Runtime;
+    void load();
+    void build();
+    void stopAndHide();
+    // A control inside a picture box that lies wholly outside it shows nothing: it is hidden,
+    // so that assistive technology does not report it as showing either.
+    void clipToBox(QWidget *control);
+
+    Runtime &m_runtime;
     FormLayout m_layout;
-    QWidget *m_client = nullptr;
     QMenuBar *m_menuBar = nullptr;
+    std::optional<kit::Scale> m_scale;
+    int m_clientTop = 0; // pixels: the client area lies under the menu bar
     QHash<QString, int> m_tops;
-    // What timer ticks change is shown once their run of deliveries ends: after a long
-    // pause thousands of ticks rewrite the same labels and title, and only the last of
-    // each is worth drawing.
-    QHash<QWidget *, QString> m_pendingTexts;
-    QSet<QString> m_pendingMoves;
-    std::optional<QString> m_pendingTitle;
-    QHash<QString, QAction *> m_menuItems;
     QHash<QString, kit::Timer *> m_timerByName;
     std::vector<std::unique_ptr<kit::Timer>> m_timers;
     QHash<QObject *, std::function<void()>> m_mouseMoveHandlers;
+    bool m_built = false;
     bool m_loaded = false;
     bool m_hiding = false;
 };

@@ -18,17 +18,12 @@ QString numberToText(double value, const QLocale &locale)
     return text;
 }
 
-double textToNumber(const QString &text, const QLocale &locale)
+double toFifteenDigits(double value)
 {
-    QString plain = text.trimmed();
-    if (!locale.negativeSign().isEmpty() && plain.startsWith(locale.negativeSign()))
-        plain.replace(0, locale.negativeSign().size(), QStringLiteral("-"));
-    plain.replace(locale.decimalPoint(), QStringLiteral("."));
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    const double value = c.toDouble(plain, &ok);
-    return ok ? value : 0.0;
+    if (value == 0.0)
+        return 0.0;
+    // The same text as numberToText's in the C locale, read back exactly.
+    return QString::number(value, 'g', 15).toDouble();
 }
 
 } // namespace forms

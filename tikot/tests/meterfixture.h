@@ -2,7 +2,7 @@
 
 #include "tikot/aboutwindow.h"
 #include "tikot/billwindow.h"
-#include "tikot/forms/program.h"
+#include "tikot/forms/runtime.h"
 #include "kit/clock.h"
 #include "tests/support/locales.h"
 #include "tikot/meterwindow.h"
@@ -20,27 +20,30 @@ struct Meter
 {
     Meter(const QDateTime &start, const QLocale &locale)
         : clock(start)
-        , program(clock, locale)
-        , form(program)
+        , runtime(clock, locale)
+        , form(runtime)
     {
-        program.setEndAction([this] { ended = true; });
+        runtime.setEndAction([this] { ended = true; });
         form.showForm();
     }
 
     void at(qint64 ms) { clock.advance(ms - clock.elapsedMs()); }
+    // What the user sees, and what the meter keeps.
     QString text(QStringView name) const { return form.text(name); }
+    const tikot::MeterState &state() const { return form.meter(); }
+    QString elapsed() const { return text(u"Label3") + u':' + text(u"Label2") + u':' + text(u"Label1"); }
     // A number as the user's locale writes it, from its form with a full stop.
     QString shown(const QString &number) const
     {
         QString text = number;
-        return text.replace(QLatin1Char('.'), program.locale().decimalPoint());
+        return text.replace(QLatin1Char('.'), runtime.locale().decimalPoint());
     }
     void click(const char16_t *name) { QTest::mouseClick(kit::control<QPushButton>(form, name), Qt::LeftButton); }
     tikot::Form2 *bill() const { return form.billWindow(); }
     tikot::Form3 *about() const { return form.aboutWindow(); }
 
     kit::SimulatedClock clock;
-    forms::Program program;
+    forms::Runtime runtime;
     tikot::Form1 form;
     bool ended = false;
 };

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -61,6 +62,8 @@ private slots:
     void openingTwiceGivesOneWindow();
     void openingBringsBackMinimisedWindow();
     void closeAndReopenRestartsRoll();
+    void reopenedBeforeTheOldOneIsGone();
+    void creditsOutsideTheViewportAreHidden();
     void keyboard_data();
     void keyboard();
     void meterRunsMeanwhile();
@@ -163,21 +166,69 @@ void TestAbout::openingBringsBackMinimisedWindow()
 
 void TestAbout::closeAndReopenRestartsRoll()
 {
+    // Closing unloads the window: it is destroyed, and the next opening loads a new one from
+    // its layout, so nothing of the earlier one (the roll's progress, where it stood, a
+    // maximised state) comes back.
     Meter m(QDateTime(QDate(2027, 3, 10), QTime(10, 0)), czech());
-    tikot::Form3 *about = openAbout(m, 300);
+    QPointer<tikot::Form3> first = openAbout(m, 300);
     m.at(10300);
-    QTest::mouseClick(kit::control<QPushButton>(*about, u"Command2"), Qt::LeftButton);
-    QVERIFY(!about->isVisible());
-    QVERIFY(!about->isTimerEnabled(u"Timer1"));
+    first->move(first->pos() + QPoint(40, 30));
+    first->setWindowState(Qt::WindowMaximized);
+    QTest::mouseClick(kit::control<QPushButton>(*first, u"Command2"), Qt::LeftButton);
+    QVERIFY(!first->isVisible());
+    QVERIFY(!first->isTimerEnabled(u"Timer1"));
     QVERIFY(!m.ended); // the meter is still open
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(first.isNull());
+    QVERIFY(!m.about());
 
     m.at(20000);
     m.form.menuItem(u"mnuabout")->trigger();
-    QCOMPARE(m.about(), about);
-    QVERIFY(about->isVisible());
-    QCOMPARE(tops(*about), initialTops);
+    tikot::Form3 *second = m.about();
+    QVERIFY(second && second->isVisible());
+    QVERIFY(!second->isMaximized());
+    QCOMPARE(tops(*second), initialTops);
+    QVERIFY(visibleItems(*second).isEmpty());
     m.at(20150);
-    QCOMPARE(about->top(u"Label2"), 2040 - 25);
+    QCOMPARE(second->top(u"Label2"), 2040 - 25);
+}
+
+void TestAbout::reopenedBeforeTheOldOneIsGone()
+{
+    // Closed and opened again within one handler's turn, before the closed window is
+    // destroyed: a new one opens all the same.
+    Meter m(QDateTime(QDate(2027, 3, 10), QTime(10, 0)), czech());
+    tikot::Form3 *first = openAbout(m, 300);
+    m.at(5300);
+    QTest::mouseClick(kit::control<QPushButton>(*first, u"Command2"), Qt::LeftButton);
+    m.form.menuItem(u"mnuabout")->trigger();
+    QVERIFY(m.about() != first);
+    QVERIFY(m.about()->isVisible());
+    QCOMPARE(tops(*m.about()), initialTops);
+}
+
+void TestAbout::creditsOutsideTheViewportAreHidden()
+{
+    // A line wholly outside the viewport shows nothing, and is hidden, so that assistive
+    // technology does not report it as showing; one that shows a pixel row is visible.
+    Meter m(QDateTime(QDate(2027, 3, 10), QTime(10, 0)), czech());
+    tikot::Form3 *about = openAbout(m, 300);
+    const auto shownItems = [about] {
+        QStringList names;
+        for (const char16_t *name : tikot::Form3::rollItems()) {
+            if (about->control(name)->isVisible())
+                names << QString::fromUtf16(name);
+        }
+        return names;
+    };
+    QVERIFY(shownItems().isEmpty());
+    m.at(300 + 2250);
+    QCOMPARE(shownItems(), QStringList{QStringLiteral("Label2")});
+    QCOMPARE(shownItems(), visibleItems(*about));
+    m.at(300 + 13050);
+    QCOMPARE(shownItems(), visibleItems(*about));
+    m.at(300 + 26550);
+    QVERIFY(shownItems().isEmpty());
 }
 
 void TestAbout::keyboard_data()
@@ -196,7 +247,8 @@ void TestAbout::keyboard()
     QFETCH(int, modifiers);
     QFETCH(bool, staysOpen);
     Meter m(QDateTime(QDate(2027, 3, 10), QTime(10, 0)), czech());
-    tikot::Form3 *about = openAbout(m, 300);
+    // Closed, the window is destroyed while the event loop turns.
+    QPointer<tikot::Form3> about = openAbout(m, 300);
     QApplication::setActiveWindow(about);
     QVERIFY(QTest::qWaitForWindowActive(about));
     m.at(8300);
@@ -206,7 +258,7 @@ void TestAbout::keyboard()
     if (staysOpen)
         QTRY_COMPARE(tops(*about), initialTops);
     else
-        QTRY_VERIFY(!about->isVisible());
+        QTRY_VERIFY(!about || !about->isVisible());
 }
 
 void TestAbout::meterRunsMeanwhile()

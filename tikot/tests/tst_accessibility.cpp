@@ -5,7 +5,6 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
-#include <QSet>
 #include <QtTest>
 
 namespace {
@@ -39,7 +38,8 @@ QWidget *open(Meter &m, Window which)
     return nullptr;
 }
 
-void collect(QAccessibleInterface *node, QSet<QString> &names)
+// The names of the controls a screen reader meets, in the order it meets them.
+void collect(QAccessibleInterface *node, QStringList &names)
 {
     for (int i = 0; i < node->childCount(); ++i) {
         QAccessibleInterface *child = node->child(i);
@@ -68,6 +68,7 @@ private slots:
     void windowAsHeard();
     void decorationLeftOut_data();
     void decorationLeftOut();
+    void meterReadInOrder();
 };
 
 void TestAccessibility::windowAsHeard_data()
@@ -101,32 +102,66 @@ void TestAccessibility::decorationLeftOut_data()
 {
     QTest::addColumn<Window>("window");
     QTest::addColumn<int>("decorations");
-    QTest::newRow("meter") << Window::MeterAtLoad << 9;
-    QTest::newRow("bill") << Window::Bill << 8;
+    QTest::addColumn<int>("hiddenControls");
+    // The meter's hint line is hidden; so are the About window's credit lines below the
+    // viewport when it opens.
+    QTest::newRow("meter") << Window::MeterAtLoad << 9 << 1;
+    QTest::newRow("bill") << Window::Bill << 8 << 0;
+    QTest::newRow("About") << Window::About << 0 << 14;
 }
 
 void TestAccessibility::decorationLeftOut()
 {
     QFETCH(Window, window);
     QFETCH(int, decorations);
+    QFETCH(int, hiddenControls);
     Meter m(QDateTime(QDate(2027, 3, 10), QTime(10, 0)), czech());
     QWidget *shown = open(m, window);
-    QSet<QString> heard;
+    QStringList heard;
     collect(QAccessible::queryAccessibleInterface(shown), heard);
 
     int drawn = 0;
+    int hidden = 0;
     for (const QWidget *control : shown->findChildren<QWidget *>()) {
         const QString name = control->objectName();
         if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
             continue;
-        if (isDecoration(name)) {
-            ++drawn;
+        if (isDecoration(name) || !control->isVisibleTo(shown)) {
+            drawn += isDecoration(name);
+            hidden += !isDecoration(name);
             QVERIFY2(!heard.contains(name), qPrintable(name + QLatin1String(" is heard")));
         } else {
             QVERIFY2(heard.contains(name), qPrintable(name + QLatin1String(" is not heard")));
         }
     }
     QCOMPARE(drawn, decorations);
+    QCOMPARE(hidden, hiddenControls);
+}
+
+void TestAccessibility::meterReadInOrder()
+{
+    // Line by line as a sighted user reads the window: the call's length as "0 : 2 : 34",
+    // the price before its currency, nothing that is hidden.
+    Meter m(QDateTime(QDate(2027, 3, 10), QTime(10, 0)), czech());
+    m.at(500);
+    m.click(u"Command1");
+    m.at(500 + 154 * 1000 + 100);
+    QStringList heard;
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&m.form);
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface *child = window->child(i);
+        heard << child->text(QAccessible::Name);
+    }
+    const QStringList expected = {
+        QString(), // the menu bar
+        u"Datum:"_qs, u"10.3.2027"_qs, u"středa"_qs, u"Provoz:"_qs, u"silný"_qs,
+        u"Po startu minimalizovat:"_qs, u"Po startu minimalizovat"_qs,
+        u"Po stopnutí zobrazit vyúčtování :"_qs, u"Po stopnutí zobrazit vyúčtování"_qs,
+        u"Délka hovoru:"_qs, u"0"_qs, u":"_qs, u"2"_qs, u":"_qs, u"34"_qs, u"/hod"_qs,
+        u"Cena hovoru:"_qs, u"2,4"_qs, u"Kč"_qs,
+        u"Start"_qs, u"Stop & Konec"_qs,
+    };
+    QCOMPARE(heard, expected);
 }
 
 QTEST_MAIN(TestAccessibility)

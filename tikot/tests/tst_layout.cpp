@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QtTest>
 
 namespace {
@@ -31,6 +32,8 @@ private slots:
     void initTestCase();
     void labelsFitTheirBoxes_data();
     void labelsFitTheirBoxes();
+    void linesStandWhereLaidOut_data();
+    void linesStandWhereLaidOut();
 };
 
 void TestLayout::initTestCase()
@@ -123,8 +126,13 @@ void TestLayout::labelsFitTheirBoxes()
     }
     auto *label = kit::control<QLabel>(*form, name);
     QVERIFY(label);
-    QVERIFY(label->isVisibleTo(form));
-    QCOMPARE(label->geometry(), box);
+    // The credit lines start below the viewport, hidden until they roll into it.
+    QVERIFY(label->isVisibleTo(form) || window == Window::About);
+    // In the client area, which lies under the meter's menu bar.
+    QRect place = label->geometry();
+    if (form->menuBar() && label->parentWidget() == form)
+        place.translate(0, -form->menuBar()->height());
+    QCOMPARE(place, box);
     QCOMPARE(fontName(label->font()), font);
     if (!text.isNull())
         QCOMPARE(label->text(), text);
@@ -133,6 +141,30 @@ void TestLayout::labelsFitTheirBoxes()
     QVERIFY(!label->text().isEmpty());
     const QString overflow = support::textOverflow(*label);
     QVERIFY2(overflow.isEmpty(), qPrintable(label->text() + u": "_qs + overflow));
+}
+
+void TestLayout::linesStandWhereLaidOut_data()
+{
+    QTest::addColumn<QPoint>("inked"); // in the client area, under the menu bar
+    QTest::addColumn<QPoint>("blank");
+    // Line1, 2 pixels wide from (120, 600) twips: rows 39 and 40; Line2 at x 960 twips from
+    // y 120 to 600; Line4 at x 2280 twips below Line1; the frame Shape1 from (120, 120).
+    QTest::newRow("Line1") << QPoint(100, 40) << QPoint(100, 42);
+    QTest::newRow("Line1, its upper row") << QPoint(100, 39) << QPoint(100, 37);
+    QTest::newRow("Line2") << QPoint(64, 20) << QPoint(66, 20);
+    QTest::newRow("Line4") << QPoint(152, 60) << QPoint(154, 60);
+    QTest::newRow("Shape1, left edge") << QPoint(8, 30) << QPoint(11, 30);
+}
+
+void TestLayout::linesStandWhereLaidOut()
+{
+    QFETCH(QPoint, inked);
+    QFETCH(QPoint, blank);
+    Meter m(QDateTime(QDate(2027, 9, 29), QTime(10, 0)), czech());
+    const QImage image = m.form.grab().toImage();
+    const QPoint client(0, m.form.menuBar()->height());
+    QCOMPARE(QColor(image.pixel(client + inked)), QColor(Qt::black));
+    QVERIFY(QColor(image.pixel(client + blank)) != QColor(Qt::black));
 }
 
 QTEST_MAIN(TestLayout)

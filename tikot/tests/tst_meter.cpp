@@ -18,13 +18,14 @@ namespace {
 struct Checkpoint
 {
     qint64 msAfterStart;
-    const char *accrued; // Label16, as a number with a full stop
-    const char *price;   // Label4
+    double accrued;    // the per-minute shares summed up
+    const char *price; // Label4, as a number with a full stop
 };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Checkpoint)
+Q_DECLARE_METATYPE(tikot::Traffic)
 
 class TestMeter : public QObject
 {
@@ -50,6 +51,7 @@ private slots:
     void lateTicksChargeAtTheirOwnHour();
     void dayLongPauseCatchesUpQuickly();
     void stopAfterPauseChargesTheWholePause();
+    void monthLongPauseAnsweredByTheNextClick();
     void minimiseAtStart();
     void secondStartMinimisesAgain();
     void stopShowsBill_data();
@@ -75,7 +77,6 @@ void TestMeter::loadShowsIdleMeter()
     QCOMPARE(m.form.checkValue(u"Check1"), 0);
     QCOMPARE(m.form.checkValue(u"Check2"), 1);
     QCOMPARE(m.form.windowTitle(), QString());
-    QVERIFY(!m.form.control(u"Label13")->isVisible());
     QVERIFY(!m.form.control(u"Label21")->isVisible());
     QCOMPARE(m.form.menuBar()->actions().size(), 3);
     // A screen reader hears the meter's values and the captions of the bare check boxes.
@@ -88,7 +89,7 @@ void TestMeter::loadShowsIdleMeter()
 
     m.at(1000);
     QCOMPARE(m.form.windowTitle(), QStringLiteral("0:0:0 = 0 Kč"));
-    QCOMPARE(m.text(u"Label13"), QStringLiteral("10"));
+    QCOMPARE(m.state().hourOfDay, 10);
 }
 
 void TestMeter::idleMeterChargesNothing()
@@ -96,7 +97,7 @@ void TestMeter::idleMeterChargesNothing()
     Meter m(QDateTime(QDate(2027, 1, 5), QTime(10, 0)), czech());
     m.at(600 * 1000);
     QCOMPARE(m.text(u"Label14"), QStringLiteral("Klepněte na Start"));
-    QCOMPARE(m.text(u"Label16"), QStringLiteral("0"));
+    QCOMPARE(m.state().accrued, 0.0);
     QCOMPARE(m.text(u"Label4"), QStringLiteral("0"));
     QVERIFY(!m.form.isTimerEnabled(u"Timer6"));
     QVERIFY(!m.form.isTimerEnabled(u"Timer7"));
@@ -146,14 +147,14 @@ void TestMeter::workedTimeline_data()
     // Start falls half a second after the load; the impulse timer follows the phase of
     // the selection timer, so the impulses fall half a second into the stated seconds.
     const QList<Checkpoint> heavy = {
-        {0, "0", "2.4"},         {1100, "0.8", "2.4"},    {61100, "1.6", "2.4"},
-        {181100, "3.2", "2.4"},  {182400, "3.2", "2.4"},  {182600, "3.2", "4.8"},
-        {361100, "5.6", "4.8"},  {363400, "5.6", "4.8"},  {363600, "5.6", "7.2"},
-        {3600100, "48", "48"}, // an hour: 60 accruals of 0.8, the 20th impulse at 3620 s not yet
+        {0, 0, "2.4"},         {1100, 0.8, "2.4"},    {61100, 1.6, "2.4"},
+        {181100, 3.2, "2.4"},  {182400, 3.2, "2.4"},  {182600, 3.2, "4.8"},
+        {361100, 5.6, "4.8"},  {363400, 5.6, "4.8"},  {363600, 5.6, "7.2"},
+        {3600100, 48, "48"}, // an hour: 60 accruals of 0.8, the 20th impulse at 3620 s not yet
     };
     const QList<Checkpoint> light = {
-        {1100, "0.4", "2.4"},    {361100, "2.8", "2.4"},  {362400, "2.8", "2.4"},
-        {362600, "2.8", "3.6"},  {723400, "5.2", "3.6"},  {723600, "5.2", "6"},
+        {1100, 0.4, "2.4"},    {361100, 2.8, "2.4"},  {362400, 2.8, "2.4"},
+        {362600, 2.8, "3.6"},  {723400, 5.2, "3.6"},  {723600, 5.2, "6"},
     };
     QTest::newRow("heavy, Czech") << QTime(10, 0) << czech() << heavy;
     QTest::newRow("heavy, English") << QTime(10, 0) << english() << heavy;
@@ -173,7 +174,8 @@ void TestMeter::workedTimeline()
     for (const Checkpoint &point : checkpoints) {
         m.at(500 + point.msAfterStart);
         const QByteArray where = QByteArray::number(point.msAfterStart) + " ms after Start";
-        QVERIFY2(m.text(u"Label16") == m.shown(QLatin1String(point.accrued)), where + " accrued " + m.text(u"Label16").toUtf8());
+        // Exactly: the shares are kept as their texts would keep them, without drift.
+        QVERIFY2(m.state().accrued == point.accrued, where + " accrued " + QByteArray::number(m.state().accrued, 'g', 17));
         QVERIFY2(m.text(u"Label4") == m.shown(QLatin1String(point.price)), where + " price " + m.text(u"Label4").toUtf8());
     }
     // The hour timer can only produce 0 to 23, and the level follows it.
@@ -186,7 +188,7 @@ void TestMeter::levelChangeResetsCounter_data()
     QTest::addColumn<QTime>("load");
     QTest::addColumn<QString>("levelAfter");
     QTest::addColumn<QString>("runningTimer");
-    QTest::addColumn<QString>("droppedCounter");
+    QTest::addColumn<tikot::Traffic>("droppedCount"); // the impulse count of the level left
     QTest::addColumn<qint64>("impulseMs");   // first impulse of the new level, after load
     QTest::addColumn<QString>("priceAfter");
 
@@ -195,11 +197,11 @@ void TestMeter::levelChangeResetsCounter_data()
     // the light impulse falls 361 ticks later (19:06:02) at 1.6 (two heavy minutes) plus
     // seven light shares plus 0.8.
     QTest::newRow("18:59 to 19:00") << QTime(18, 58) << QStringLiteral("slabý") << QStringLiteral("Timer7")
-                                    << QStringLiteral("Label20") << qint64(482000) << QStringLiteral("5,2");
+                                    << tikot::Traffic::Heavy << qint64(482000) << QStringLiteral("5,2");
     // Two light minutes (0.8), then heavy shares at 6:00:01.5 to 6:03:01.5 (3.2 more);
     // the heavy impulse 181 ticks after 6:00:01, at 6:03:02, sets 4 + 1.6.
     QTest::newRow("5:59 to 6:00") << QTime(5, 58) << QStringLiteral("silný") << QStringLiteral("Timer6")
-                                  << QStringLiteral("Label18") << qint64(302000) << QStringLiteral("5,6");
+                                  << tikot::Traffic::Light << qint64(302000) << QStringLiteral("5,6");
 }
 
 void TestMeter::levelChangeResetsCounter()
@@ -207,7 +209,7 @@ void TestMeter::levelChangeResetsCounter()
     QFETCH(QTime, load);
     QFETCH(QString, levelAfter);
     QFETCH(QString, runningTimer);
-    QFETCH(QString, droppedCounter);
+    QFETCH(tikot::Traffic, droppedCount);
     QFETCH(qint64, impulseMs);
     QFETCH(QString, priceAfter);
 
@@ -216,12 +218,15 @@ void TestMeter::levelChangeResetsCounter()
     m.click(u"Command1");
     m.at(119900); // 18:59:59.9 / 5:59:59.9
     QVERIFY(m.text(u"Label14") != levelAfter);
-    QVERIFY(m.text(droppedCounter).toInt() > 100);
+    const auto dropped = [&m, droppedCount] {
+        return droppedCount == tikot::Traffic::Heavy ? m.state().heavyCount : m.state().lightCount;
+    };
+    QVERIFY(dropped() > 100);
     m.at(120600); // the level has turned, the impulse timers not yet
     QCOMPARE(m.text(u"Label14"), levelAfter);
-    QVERIFY(m.text(droppedCounter) != QStringLiteral("0"));
+    QVERIFY(dropped() != 0);
     m.at(121100);
-    QCOMPARE(m.text(droppedCounter), QStringLiteral("0"));
+    QCOMPARE(dropped(), 0);
     QVERIFY(m.form.isTimerEnabled(runningTimer));
     QVERIFY(!m.form.isTimerEnabled(runningTimer == QStringLiteral("Timer6") ? u"Timer7" : u"Timer6"));
     QCOMPARE(m.text(u"Label4"), QStringLiteral("2,4"));
@@ -238,9 +243,9 @@ void TestMeter::midnightKeepsLoadDate()
     m.at(500);
     m.click(u"Command1");
     m.at(2600);
-    QCOMPARE(m.text(u"Label13"), QStringLiteral("23"));
+    QCOMPARE(m.state().hourOfDay, 23);
     m.at(4600); // 0:00:01.6
-    QCOMPARE(m.text(u"Label13"), QStringLiteral("0"));
+    QCOMPARE(m.state().hourOfDay, 0);
     QCOMPARE(m.text(u"Label14"), QStringLiteral("slabý"));
     QCOMPARE(m.text(u"Label10"), QStringLiteral("31.12.2026"));
     QCOMPARE(m.text(u"Label11"), QStringLiteral("čtvrtek"));
@@ -256,20 +261,20 @@ void TestMeter::lightCallAcrossMidnightKeepsItsImpulse()
     m.at(500);
     m.click(u"Command1");
     m.at(119900);
-    QCOMPARE(m.text(u"Label13"), QStringLiteral("23"));
+    QCOMPARE(m.state().hourOfDay, 23);
     QCOMPARE(m.text(u"Label14"), QStringLiteral("slabý"));
-    QCOMPARE(m.text(u"Label18"), QStringLiteral("117"));
+    QCOMPARE(m.state().lightCount, 117);
     m.at(121100);
-    QCOMPARE(m.text(u"Label13"), QStringLiteral("0"));
+    QCOMPARE(m.state().hourOfDay, 0);
     QCOMPARE(m.text(u"Label14"), QStringLiteral("slabý"));
-    QCOMPARE(m.text(u"Label18"), QStringLiteral("119"));
+    QCOMPARE(m.state().lightCount, 119);
     QVERIFY(m.form.isTimerEnabled(u"Timer7"));
     m.at(362900);
-    QCOMPARE(m.text(u"Label18"), QStringLiteral("360"));
+    QCOMPARE(m.state().lightCount, 360);
     QCOMPARE(m.text(u"Label4"), QStringLiteral("2,4"));
     m.at(363100);
-    QCOMPARE(m.text(u"Label18"), QStringLiteral("0"));
-    QCOMPARE(m.text(u"Label16"), QStringLiteral("2,8"));
+    QCOMPARE(m.state().lightCount, 0);
+    QCOMPARE(m.state().accrued, 2.8);
     QCOMPARE(m.text(u"Label4"), QStringLiteral("3,6"));
 }
 
@@ -310,13 +315,13 @@ void TestMeter::secondStartResetsPriceOnly()
     QCOMPARE(m.text(u"Label4"), QStringLiteral("4,8"));
     const QString seconds = m.text(u"Label1");
     const QString minutes = m.text(u"Label2");
-    const QString counter = m.text(u"Label20");
+    const int counter = m.state().heavyCount;
     m.form.menuItem(u"mnustart")->trigger();
     QCOMPARE(m.text(u"Label4"), QStringLiteral("2,4"));
     QCOMPARE(m.text(u"Label1"), seconds);
     QCOMPARE(m.text(u"Label2"), minutes);
-    QCOMPARE(m.text(u"Label16"), QStringLiteral("3,2"));
-    QCOMPARE(m.text(u"Label20"), counter);
+    QCOMPARE(m.state().accrued, 3.2);
+    QCOMPARE(m.state().heavyCount, counter);
     m.at(500 + 363600);
     QCOMPARE(m.text(u"Label4"), QStringLiteral("7,2"));
 }
@@ -339,20 +344,20 @@ void TestMeter::lateWakeUpKeepsPace()
 void TestMeter::lateTicksChargeAtTheirOwnHour_data()
 {
     QTest::addColumn<QTime>("loaded");
-    QTest::addColumn<QString>("afterPause");
-    QTest::addColumn<QString>("minuteLater");
+    QTest::addColumn<double>("afterPause");
+    QTest::addColumn<double>("minuteLater");
     QTest::addColumn<QString>("level");
     // Shares at 1 s and 61 s into the call (both before the hour), then at 121 s (after it).
-    QTest::newRow("heavy into light at 19:00") << QTime(18, 58, 30) << "1,6" << "2" << "slabý";
-    QTest::newRow("light into heavy at 6:00") << QTime(5, 58, 30) << "0,8" << "1,6" << "silný";
+    QTest::newRow("heavy into light at 19:00") << QTime(18, 58, 30) << 1.6 << 2.0 << "slabý";
+    QTest::newRow("light into heavy at 6:00") << QTime(5, 58, 30) << 0.8 << 1.6 << "silný";
 }
 
 void TestMeter::lateTicksChargeAtTheirOwnHour()
 {
     // The thread stalls for 90 s across the hour; the missed ticks come late, after it.
     QFETCH(QTime, loaded);
-    QFETCH(QString, afterPause);
-    QFETCH(QString, minuteLater);
+    QFETCH(double, afterPause);
+    QFETCH(double, minuteLater);
     QFETCH(QString, level);
     Meter m(QDateTime(QDate(2027, 3, 10), loaded), czech());
     m.at(500);
@@ -360,10 +365,10 @@ void TestMeter::lateTicksChargeAtTheirOwnHour()
     m.at(30600);
     m.clock.stall(90000);
     m.at(120700);
-    QCOMPARE(m.text(u"Label16"), afterPause);
+    QCOMPARE(m.state().accrued, afterPause);
     QCOMPARE(m.text(u"Label2") + u':' + m.text(u"Label1"), QStringLiteral("2:0"));
     m.at(121600);
-    QCOMPARE(m.text(u"Label16"), minuteLater);
+    QCOMPARE(m.state().accrued, minuteLater);
     QCOMPARE(m.text(u"Label14"), level);
 }
 
@@ -400,12 +405,12 @@ void TestMeter::dayLongPauseCatchesUpQuickly()
     // 10 h, two after 10 h) at 0,8 and 660 light ones at 0,4; the last heavy impulse (every
     // 181 s since 6:00:02) came at 10:01:21.
     QCOMPARE(m.text(u"Label3") + u':' + m.text(u"Label2") + u':' + m.text(u"Label1"), QStringLiteral("0:1:40"));
-    QCOMPARE(m.text(u"Label16"), QStringLiteral("889,6"));
+    QCOMPARE(m.state().accrued, 889.6);
     QCOMPARE(m.text(u"Label4"), QStringLiteral("891,2"));
     QCOMPARE(m.form.windowTitle(), QStringLiteral("0:1:39 = 891,2 Kč"));
     // Six timers a second for a day: about half a million ticks. The title is drawn once a
     // run of them, not once a second.
-    const int runs = 6 * 86400 / kit::Scheduler::ticksPerRun + 1;
+    const int runs = 6 * 86400 / m.runtime.scheduler().ticksPerRun() + 1;
     QVERIFY2(titlesShown <= runs, qPrintable(QString::number(titlesShown)));
     qInfo("a day of missed ticks took %lld ms", ms);
 }
@@ -422,6 +427,36 @@ void TestMeter::stopAfterPauseChargesTheWholePause()
     m.click(u"Command3");
     QVERIFY(m.bill());
     QCOMPARE(m.bill()->text(u"Label16"), QStringLiteral("50,4"));
+}
+
+void TestMeter::monthLongPauseAnsweredByTheNextClick()
+{
+    // A machine suspended for 30 days in the middle of a call, and Stop the first thing
+    // clicked after it: the click first gets every missed tick (about 15 million) and
+    // answers with the whole call charged. June: no change of summer time on the way.
+    Meter m(QDateTime(QDate(2027, 6, 1), QTime(10, 0)), czech());
+    m.at(500);
+    m.click(u"Command1");
+    m.at(100500);
+    m.clock.stall(qint64(30) * 24 * 3600 * 1000);
+
+    QElapsedTimer took;
+    took.start();
+    m.click(u"Command3");
+    const qint64 ms = took.elapsed();
+
+    // 30 days and 100 s: each day 780 heavy minutes (6 to 19 h) at 0,8 and 660 light ones
+    // at 0,4; the last heavy impulse came at 10:01:21 on the last day.
+    QCOMPARE(m.elapsed(), QStringLiteral("0:1:40"));
+    QCOMPARE(m.state().accrued, 26641.6);
+    QCOMPARE(m.state().heavyCount, 19);
+    QVERIFY(m.bill());
+    QCOMPARE(m.bill()->text(u"Label16"), QStringLiteral("26643,2"));
+    qInfo("Stop after 30 days of missed ticks answered in %lld ms", ms);
+#ifdef NDEBUG
+    // In an optimised build; a debug build under the sanitizers takes many times longer.
+    QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+#endif
 }
 
 void TestMeter::minimiseAtStart()

@@ -13,12 +13,14 @@ class TestRules : public QObject
 private slots:
     void numberToText_data();
     void numberToText();
-    void textReadsBack_data();
-    void textReadsBack();
+    void fifteenDigitsAsTheTextKeepsThem_data();
+    void fifteenDigitsAsTheTextKeepsThem();
     void sharesAddUpWithoutDrift_data();
     void sharesAddUpWithoutDrift();
     void tariffByHour_data();
     void tariffByHour();
+    void title_data();
+    void title();
 };
 
 using support::czech;
@@ -52,26 +54,25 @@ void TestRules::numberToText()
     QCOMPARE(forms::numberToText(value, locale), text);
 }
 
-void TestRules::textReadsBack_data()
+void TestRules::fifteenDigitsAsTheTextKeepsThem_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<double>("value");
-
-    QTest::newRow("comma under cs") << QStringLiteral("4,8") << czech() << 4.8;
-    QTest::newRow("point under en") << QStringLiteral("4.8") << english() << 4.8;
-    QTest::newRow("whole") << QStringLiteral("60") << czech() << 60.0;
-    QTest::newRow("initial zero") << QStringLiteral("0") << english() << 0.0;
-    QTest::newRow("no number") << QStringLiteral("Klepněte na Start") << czech() << 0.0;
-    QTest::newRow("grouping is not a separator") << QStringLiteral("1,5") << english() << 0.0;
+    QTest::addColumn<double>("kept");
+    QTest::newRow("share of heavy traffic") << 2.4 / 3 << 0.8;
+    QTest::newRow("share of light traffic") << 2.4 / 6 << 0.4;
+    QTest::newRow("rounding error dropped") << 0.1 + 0.2 << 0.3;
+    QTest::newRow("sixteenth digit rounded") << 1.234567890123456 << 1.23456789012346;
+    QTest::newRow("fifteen digits kept") << 1.23456789012345 << 1.23456789012345;
+    QTest::newRow("large amount") << 889.6000000000001 << 889.6;
+    QTest::newRow("negative zero") << -0.0 << 0.0;
 }
 
-void TestRules::textReadsBack()
+void TestRules::fifteenDigitsAsTheTextKeepsThem()
 {
-    QFETCH(QString, text);
-    QFETCH(QLocale, locale);
     QFETCH(double, value);
-    QCOMPARE(forms::textToNumber(text, locale), value);
+    QFETCH(double, kept);
+    // Exactly, not nearly: the amounts add up from these values.
+    QVERIFY2(forms::toFifteenDigits(value) == kept, QByteArray::number(forms::toFifteenDigits(value), 'g', 17));
 }
 
 void TestRules::sharesAddUpWithoutDrift_data()
@@ -93,15 +94,15 @@ void TestRules::sharesAddUpWithoutDrift_data()
 
 void TestRules::sharesAddUpWithoutDrift()
 {
-    // Every accrual goes through the label text, which cuts the sum to 15 digits: the
-    // shown amounts stay exact multiples of 0.8 for a long call.
+    // Every accrual cuts the sum to 15 digits, as a text would: the shown amounts stay exact
+    // multiples of 0.8 for a long call.
     QFETCH(QLocale, locale);
     QFETCH(int, minutes);
     QFETCH(QString, shown);
-    QString text = QStringLiteral("0");
+    double accrued = 0;
     for (int minute = 1; minute <= minutes; ++minute)
-        text = forms::numberToText(forms::textToNumber(text, locale) + 2.4 / 3, locale);
-    QCOMPARE(text, shown);
+        accrued = forms::toFifteenDigits(accrued + 2.4 / 3);
+    QCOMPARE(forms::numberToText(accrued, locale), shown);
 }
 
 void TestRules::tariffByHour_data()
@@ -126,8 +127,32 @@ void TestRules::tariffByHour()
     QFETCH(QString, level);
     QFETCH(int, minutesPerImpulse);
     const tikot::Tariff tariff = tikot::tariffForHour(hour);
-    QCOMPARE(tikot::levelText(tariff), level);
+    QCOMPARE(tikot::trafficText(tariff.level), level);
     QCOMPARE(tariff.minutesPerImpulse, minutesPerImpulse);
+}
+
+void TestRules::title_data()
+{
+    QTest::addColumn<int>("hours");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("idle") << 0 << 0 << 0 << 0.0 << czech() << QStringLiteral("0:0:0 = 0 Kč");
+    QTest::newRow("no leading zeros, cs") << 1 << 2 << 5 << 4.8 << czech() << QStringLiteral("1:2:5 = 4,8 Kč");
+    QTest::newRow("en") << 23 << 59 << 59 << 1234.4 << english() << QStringLiteral("23:59:59 = 1234.4 Kč");
+}
+
+void TestRules::title()
+{
+    QFETCH(int, hours);
+    QFETCH(int, minutes);
+    QFETCH(int, seconds);
+    QFETCH(double, price);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, title);
+    QCOMPARE(tikot::titleText({hours, minutes, seconds, price}, locale), title);
 }
 
 QTEST_GUILESS_MAIN(TestRules)

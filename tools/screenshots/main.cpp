@@ -5,7 +5,7 @@
 #include "deskclock/icon.h"
 #include "fakefault/faultwindow.h"
 #include "fakefault/icon.h"
-#include "tikot/forms/program.h"
+#include "tikot/forms/runtime.h"
 #include "kit/application.h"
 #include "kit/clock.h"
 #include "kit/layout.h"
@@ -129,9 +129,9 @@ int main(int argc, char *argv[])
     {
         kit::setProgramTitle(QStringLiteral("Tikot"));
         kit::SimulatedClock clock(moment);
-        forms::Program program(clock, czech);
-        program.setEndAction([] {});
-        tikot::Form1 meter(program);
+        forms::Runtime runtime(clock, czech);
+        runtime.setEndAction([] {});
+        tikot::Form1 meter(runtime);
         meter.showForm();
         kit::control<QPushButton>(meter, u"Command1")->click();
         clock.advanceSeconds(200); // past the first impulse of heavy traffic

@@ -1,4 +1,4 @@
-#include "tikot/forms/program.h"
+#include "tikot/forms/runtime.h"
 
 #include "tikot/forms/form.h"
 #include "kit/clock.h"
@@ -9,31 +9,49 @@
 
 namespace forms {
 
-Program::Program(kit::Clock &clock, const QLocale &locale)
+Runtime::Runtime(kit::Clock &clock, const QLocale &locale)
     : m_scheduler(clock)
     , m_locale(locale)
     , m_dateNames(kit::DateNames::fromLocale(locale))
     , m_endAction([] { QCoreApplication::exit(0); })
 {
-    m_scheduler.setAfterDelivery([this] {
-        for (Form *form : m_forms)
-            form->showPendingChanges();
-    });
+    // A long pause is caught up in runs of a million ticks or so, some milliseconds each:
+    // showing the state after every thousand would cost more than the ticks themselves.
+    m_scheduler.setTicksPerRun(50000);
+    m_scheduler.setAfterDelivery([this] { showState(); });
 }
 
-Program::~Program() = default;
+Runtime::~Runtime()
+{
+    m_scheduler.setAfterDelivery({});
+    for (const QPointer<Form> &form : std::exchange(m_made, {}))
+        delete form.data();
+}
 
-QString Program::formatNow(const QString &pattern) const
+QString Runtime::formatNow(const QString &pattern) const
 {
     return kit::formatDateTokens(pattern, m_scheduler.currentDateTime(), m_dateNames);
 }
 
-void Program::remove(Form *form)
+void Runtime::remove(Form *form)
 {
     std::erase(m_forms, form);
 }
 
-void Program::end()
+bool Runtime::made(const Form *form) const
+{
+    return std::any_of(m_made.cbegin(), m_made.cend(), [form](const QPointer<Form> &made) { return made == form; });
+}
+
+void Runtime::showState()
+{
+    for (Form *form : m_forms) {
+        if (form->isLoaded())
+            form->showState();
+    }
+}
+
+void Runtime::end()
 {
     if (m_ended)
         return;
@@ -46,7 +64,7 @@ void Program::end()
         m_endAction();
 }
 
-void Program::formUnloaded()
+void Runtime::formUnloaded()
 {
     const bool anyLoaded = std::any_of(m_forms.begin(), m_forms.end(),
                                        [](const Form *form) { return form->isLoaded(); });
