@@ -4,7 +4,10 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include <QVariant>
+
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace kit {
@@ -47,6 +50,51 @@ int innerRight(const QWidget *parent)
 }
 
 } // namespace
+
+QRect widenedForText(const QRect &box, Qt::Alignment align, int needed)
+{
+    const int extra = needed - box.width();
+    if (extra <= 0)
+        return box;
+    int left = box.left();
+    if (align & Qt::AlignRight)
+        left -= extra;
+    else if (align & Qt::AlignHCenter)
+        left -= extra / 2;
+    return {left, box.top(), needed, box.height()};
+}
+
+int widthForText(const QFont &font, const QString &text)
+{
+    const QFontMetricsF metrics(font);
+    const qreal advance = metrics.horizontalAdvance(text);
+    const QRectF ink = metrics.boundingRect(text);
+    const qreal overhang = std::max({qreal(0), -ink.left(), ink.right() - advance});
+    return int(std::ceil(advance + 2 * overhang)) + 2;
+}
+
+namespace {
+constexpr char laidOutProperty[] = "kitLaidOutBox";
+} // namespace
+
+void keepTextInside(QLabel *label)
+{
+    label->setProperty(laidOutProperty, label->geometry());
+    refitText(label);
+}
+
+void refitText(QLabel *label)
+{
+    const QVariant laidOut = label->property(laidOutProperty);
+    if (!laidOut.isValid())
+        return;
+    const bool oneLine = !label->wordWrap() && label->textFormat() == Qt::PlainText && label->pixmap().isNull()
+        && !label->text().contains(u'\n');
+    const int needed = oneLine ? widthForText(label->font(), label->text()) : 0;
+    // Across only: a label moved up or down since (a scrolling roll) stays where it is.
+    const QRect across = widenedForText(laidOut.toRect(), label->alignment(), needed);
+    label->setGeometry(across.left(), label->y(), across.width(), label->height());
+}
 
 void fitText(QWidget *widget, Fit how, const std::vector<QWidget *> &siblings)
 {

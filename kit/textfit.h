@@ -23,6 +23,24 @@ enum class Fit {
                 // control to its right
 };
 
+// Where the box laid out for a one-line text is narrower than the text, the box widened to
+// `needed` pixels about the point the text's alignment holds still: the left edge of
+// left-aligned text, the centre of centred text (the added pixels split in whole halves, an
+// odd one to the right), the right edge of right-aligned text. A box wide enough is kept.
+QRect widenedForText(const QRect &box, Qt::Alignment align, int needed);
+
+// The width a one-line text needs for none of its ink to be cut off at any screen scale: its
+// advance, with room on both sides for ink that reaches past the advance, and a pixel on each
+// side for glyphs that the screen draws a little wider than the layout measures them when it
+// scales the window (at 125 % and 150 %).
+int widthForText(const QFont &font, const QString &text);
+
+// Gives a plain one-line label the box its layout gave it, widened where its text needs more
+// (widenedForText), and remembers that box. refitText does the same again after the text has
+// changed, for a label given its box this way, and leaves any other label alone.
+void keepTextInside(QLabel *label);
+void refitText(QLabel *label);
+
 // Fits a placed control's text as `how` says; `siblings` are the window's other controls,
 // which a growing check box must not cover.
 void fitText(QWidget *widget, Fit how, const std::vector<QWidget *> &siblings);

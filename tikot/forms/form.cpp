@@ -247,9 +247,10 @@ void showText(QWidget *widget, const QString &text)
 {
     // Labels and buttons without an accessible name of their own are announced by their
     // text, so assistive technology reads what the user sees.
-    if (auto *label = qobject_cast<QLabel *>(widget))
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
         label->setText(text);
-    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        kit::refitText(label);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(widget))
         button->setText(text);
 }
 
