@@ -143,7 +143,11 @@ void keepAccentsInside(QWidget *widget)
 QSize autoSizeOf(const QLabel *label)
 {
     const QFontMetrics metrics(label->font());
-    return {metrics.horizontalAdvance(label->text()), metrics.height()};
+    // A descender that reaches below the line ("j" in some faces) keeps the box open under it,
+    // with room for a screen that scales the window and draws the glyph a little lower.
+    const QString text = label->text();
+    const int inkRows = text.isEmpty() ? 0 : metrics.ascent() + metrics.tightBoundingRect(text).bottom() + 1;
+    return {metrics.horizontalAdvance(text), std::max(metrics.height(), inkRows + 2)};
 }
 
 void autoSize(QLabel *label)

@@ -52,7 +52,9 @@ void keepAccentsInside(QWidget *widget);
 
 // The auto-size rule of a label whose text changes while the window is open: the box is
 // exactly as wide as the text advances and one line high, so an opaque label's background
-// stands exactly behind its text. autoSize gives the label that size.
+// stands exactly behind its text; where a descender's ink reaches the bottom of the line, the
+// box reaches two pixels below the ink, which a scaled screen would otherwise cut off.
+// autoSize gives the label that size.
 QSize autoSizeOf(const QLabel *label);
 void autoSize(QLabel *label);
 

@@ -377,7 +377,8 @@ void TestWindowFrames::korbelGrowsToOuterHeight()
     const HWND hwnd = hwndOf(opened.window);
     const RECT before = windowRect(hwnd);
     kit::control<QPushButton>(*opened.window, u"Button2")->click();
-    QTRY_COMPARE(int(windowRect(hwnd).bottom - windowRect(hwnd).top), atScale(231, 288, 346));
+    // 231 pixels at 96 dpi, scaled with the window.
+    QTRY_COMPARE(int(windowRect(hwnd).bottom - windowRect(hwnd).top), atScale(231, 289, 346));
     // It grows downwards only: its left and top edges and its width stay where they were.
     const RECT after = windowRect(hwnd);
     QCOMPARE(QRect(QPoint(after.left, after.top), QSize(after.right - after.left, 0)),
