@@ -64,13 +64,21 @@ QRect widenedForText(const QRect &box, Qt::Alignment align, int needed)
     return {left, box.top(), needed, box.height()};
 }
 
-int widthForText(const QFont &font, const QString &text)
+int widthForText(const QFont &font, const QString &text, Qt::Alignment align, int scaledSlack)
 {
     const QFontMetricsF metrics(font);
     const qreal advance = metrics.horizontalAdvance(text);
     const QRectF ink = metrics.boundingRect(text);
-    const qreal overhang = std::max({qreal(0), -ink.left(), ink.right() - advance});
-    return int(std::ceil(advance + 2 * overhang)) + 2;
+    const qreal left = std::max(qreal(0), -ink.left());
+    const qreal right = std::max(qreal(0), ink.right() - advance);
+    qreal needed = advance;
+    if (align & Qt::AlignRight)
+        needed += left;
+    else if (align & Qt::AlignHCenter)
+        needed += 2 * std::max(left, right);
+    else
+        needed += right;
+    return int(std::ceil(needed)) + 2 * scaledSlack;
 }
 
 namespace {
@@ -90,7 +98,10 @@ void refitText(QLabel *label)
         return;
     const bool oneLine = !label->wordWrap() && label->textFormat() == Qt::PlainText && label->pixmap().isNull()
         && !label->text().contains(u'\n');
-    const int needed = oneLine ? widthForText(label->font(), label->text()) : 0;
+    // A screen that scales the window draws glyphs from a font of its own size, whose ink can
+    // pass the layout's measure by a screen pixel at either end.
+    const int slack = qFuzzyCompare(label->devicePixelRatioF(), 1.0) ? 0 : 1;
+    const int needed = oneLine ? widthForText(label->font(), label->text(), label->alignment(), slack) : 0;
     // Across only: a label moved up or down since (a scrolling roll) stays where it is.
     const QRect across = widenedForText(laidOut.toRect(), label->alignment(), needed);
     label->setGeometry(across.left(), label->y(), across.width(), label->height());

@@ -29,11 +29,11 @@ enum class Fit {
 // odd one to the right), the right edge of right-aligned text. A box wide enough is kept.
 QRect widenedForText(const QRect &box, Qt::Alignment align, int needed);
 
-// The width a one-line text needs for none of its ink to be cut off at any screen scale: its
-// advance, with room on both sides for ink that reaches past the advance, and a pixel on each
-// side for glyphs that the screen draws a little wider than the layout measures them when it
-// scales the window (at 125 % and 150 %).
-int widthForText(const QFont &font, const QString &text);
+// The width a one-line text aligned as `align` needs for none of its ink to be cut off: its
+// advance, with room for ink that reaches past the advance on the side the box can grow to
+// (both sides for centred text), and `scaledSlack` pixels on each side for glyphs that a
+// scaled screen (125 %, 150 %) draws a little wider than the layout measures them.
+int widthForText(const QFont &font, const QString &text, Qt::Alignment align, int scaledSlack);
 
 // Gives a plain one-line label the box its layout gave it, widened where its text needs more
 // (widenedForText), and remembers that box. refitText does the same again after the text has

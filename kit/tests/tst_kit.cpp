@@ -329,13 +329,15 @@ void TestKit::labelWidensToItsText()
          .align = Qt::AlignHCenter},
     };
     kit::buildWindow(window, windowLayout, rows);
+    // Each grows, holding still the point its alignment names.
     auto *centred = kit::control<QLabel>(window, u"Centred");
-    const int width = centred->width();
-    QVERIFY2(width > 40, qPrintable(QString::number(width)));
-    // Each holds still the point its alignment names.
-    QCOMPARE(centred->geometry(), QRect(100 - (width - 40) / 2, 8, width, 17));
-    QCOMPARE(kit::control<QLabel>(window, u"Right")->geometry(), QRect(140 - width, 32, width, 17));
-    QCOMPARE(kit::control<QLabel>(window, u"Left")->geometry(), QRect(100, 56, width, 17));
+    const QRect right = kit::control<QLabel>(window, u"Right")->geometry();
+    const QRect left = kit::control<QLabel>(window, u"Left")->geometry();
+    for (const QRect &box : {centred->geometry(), right, left})
+        QVERIFY2(box.width() > 40, qPrintable(QString::number(box.width())));
+    QCOMPARE(centred->geometry(), QRect(100 - (centred->width() - 40) / 2, 8, centred->width(), 17));
+    QCOMPARE(right, QRect(140 - right.width(), 32, right.width(), 17));
+    QCOMPARE(left, QRect(100, 56, left.width(), 17));
     QCOMPARE(kit::control<QLabel>(window, u"Short")->geometry(), QRect(100, 80, 40, 17));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
