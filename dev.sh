@@ -35,7 +35,7 @@ TEST_PACKAGES=(
 )
 
 # For ./dev.sh windows: the cross compiler, Wine with its own fonts to run the programs and
-# tests, Python's PE reader for the version resource test, and the locale sources for the
+# tests, Python's PE reader for the manifest and version resource tests, and the locale sources for the
 # Czech regional settings; NSIS for the installer that CPack builds.
 WINDOWS_PACKAGES=(
     g++-mingw-w64-x86-64-posix wine wine64 fonts-wine python3-pefile locales nsis

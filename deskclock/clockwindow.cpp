@@ -153,6 +153,7 @@ void TForm1::FormCreate()
     Label1->setText(timeText(now.time(), m_regional));
     Label1->sizeToText();
     Label2->setText(dateText(now.date(), m_regional));
+    kit::refitText(Label2);
     // Each figure asks the drive anew, in this order: free, total, total, free.
     Label3->setText(freeSpaceText(freeMegabytes(m_environment.diskQuery, m_environment.driveRoot)));
     kit::autoSize(Label3);

@@ -242,6 +242,10 @@ void buildControls(QWidget &client, const Window &windowLayout, std::span<const 
         widgets.push_back(widget);
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        // A label without a fit of its own keeps the box of its layout, wider only where its
+        // text would be cut off (on a scaled screen, or in a substitute font).
+        if (rows[i].kind == Kind::Label && rows[i].fit == Fit::None)
+            keepTextInside(static_cast<QLabel *>(widgets[i]));
         fitText(widgets[i], rows[i].fit, widgets);
         keepAccentsInside(widgets[i]);
     }

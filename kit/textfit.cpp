@@ -4,7 +4,10 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include <QVariant>
+
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace kit {
@@ -47,6 +50,62 @@ int innerRight(const QWidget *parent)
 }
 
 } // namespace
+
+QRect widenedForText(const QRect &box, Qt::Alignment align, int needed)
+{
+    const int extra = needed - box.width();
+    if (extra <= 0)
+        return box;
+    int left = box.left();
+    if (align & Qt::AlignRight)
+        left -= extra;
+    else if (align & Qt::AlignHCenter)
+        left -= extra / 2;
+    return {left, box.top(), needed, box.height()};
+}
+
+int widthForText(const QFont &font, const QString &text, Qt::Alignment align, int scaledSlack)
+{
+    const QFontMetricsF metrics(font);
+    const qreal advance = metrics.horizontalAdvance(text);
+    const QRectF ink = metrics.boundingRect(text);
+    const qreal left = std::max(qreal(0), -ink.left());
+    const qreal right = std::max(qreal(0), ink.right() - advance);
+    qreal needed = advance;
+    if (align & Qt::AlignRight)
+        needed += left;
+    else if (align & Qt::AlignHCenter)
+        needed += 2 * std::max(left, right);
+    else
+        needed += right;
+    return int(std::ceil(needed)) + 2 * scaledSlack;
+}
+
+namespace {
+constexpr char laidOutProperty[] = "kitLaidOutBox";
+} // namespace
+
+void keepTextInside(QLabel *label)
+{
+    label->setProperty(laidOutProperty, label->geometry());
+    refitText(label);
+}
+
+void refitText(QLabel *label)
+{
+    const QVariant laidOut = label->property(laidOutProperty);
+    if (!laidOut.isValid())
+        return;
+    const bool oneLine = !label->wordWrap() && label->textFormat() == Qt::PlainText && label->pixmap().isNull()
+        && !label->text().contains(u'\n');
+    // A screen that scales the window draws glyphs from a font of its own size, whose ink can
+    // pass the layout's measure by a screen pixel at either end.
+    const int slack = qFuzzyCompare(label->devicePixelRatioF(), 1.0) ? 0 : 1;
+    const int needed = oneLine ? widthForText(label->font(), label->text(), label->alignment(), slack) : 0;
+    // Across only: a label moved up or down since (a scrolling roll) stays where it is.
+    const QRect across = widenedForText(laidOut.toRect(), label->alignment(), needed);
+    label->setGeometry(across.left(), label->y(), across.width(), label->height());
+}
 
 void fitText(QWidget *widget, Fit how, const std::vector<QWidget *> &siblings)
 {
@@ -95,7 +154,11 @@ void keepAccentsInside(QWidget *widget)
 QSize autoSizeOf(const QLabel *label)
 {
     const QFontMetrics metrics(label->font());
-    return {metrics.horizontalAdvance(label->text()), metrics.height()};
+    // A descender that reaches below the line ("j" in some faces) keeps the box open under it,
+    // with room for a screen that scales the window and draws the glyph a little lower.
+    const QString text = label->text();
+    const int inkRows = text.isEmpty() ? 0 : metrics.ascent() + metrics.tightBoundingRect(text).bottom() + 1;
+    return {metrics.horizontalAdvance(text), std::max(metrics.height(), inkRows + 2)};
 }
 
 void autoSize(QLabel *label)

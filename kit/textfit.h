@@ -23,6 +23,24 @@ enum class Fit {
                 // control to its right
 };
 
+// Where the box laid out for a one-line text is narrower than the text, the box widened to
+// `needed` pixels about the point the text's alignment holds still: the left edge of
+// left-aligned text, the centre of centred text (the added pixels split in whole halves, an
+// odd one to the right), the right edge of right-aligned text. A box wide enough is kept.
+QRect widenedForText(const QRect &box, Qt::Alignment align, int needed);
+
+// The width a one-line text aligned as `align` needs for none of its ink to be cut off: its
+// advance, with room for ink that reaches past the advance on the side the box can grow to
+// (both sides for centred text), and `scaledSlack` pixels on each side for glyphs that a
+// scaled screen (125 %, 150 %) draws a little wider than the layout measures them.
+int widthForText(const QFont &font, const QString &text, Qt::Alignment align, int scaledSlack);
+
+// Gives a plain one-line label the box its layout gave it, widened where its text needs more
+// (widenedForText), and remembers that box. refitText does the same again after the text has
+// changed, for a label given its box this way, and leaves any other label alone.
+void keepTextInside(QLabel *label);
+void refitText(QLabel *label);
+
 // Fits a placed control's text as `how` says; `siblings` are the window's other controls,
 // which a growing check box must not cover.
 void fitText(QWidget *widget, Fit how, const std::vector<QWidget *> &siblings);
@@ -34,7 +52,9 @@ void keepAccentsInside(QWidget *widget);
 
 // The auto-size rule of a label whose text changes while the window is open: the box is
 // exactly as wide as the text advances and one line high, so an opaque label's background
-// stands exactly behind its text. autoSize gives the label that size.
+// stands exactly behind its text; where a descender's ink reaches the bottom of the line, the
+// box reaches two pixels below the ink, which a scaled screen would otherwise cut off.
+// autoSize gives the label that size.
 QSize autoSizeOf(const QLabel *label);
 void autoSize(QLabel *label);
 

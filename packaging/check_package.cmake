@@ -2,7 +2,10 @@
 # install rules, then checks that both hold what a desktop needs and that Debian's and
 # AppStream's own checkers accept them.
 #   cmake -DBUILD_DIR=... -DWORK_DIR=... -DPROGRAMS=a,b -DENTRIES=x,y -DAPPSTREAM_ID_PREFIX=...
-#         -DAPPSTREAMCLI=... -DLINTIAN=... -P check_package.cmake
+#         -DAPPSTREAMCLI=... -DLINTIAN=... -DREADELF=... -DOBJDUMP=... [-DFORTIFIED=1] [-DENDBR=1]
+#         -P check_package.cmake
+# FORTIFIED: an optimised build, whose C library calls are fortified. ENDBR: the build has
+# control-flow protection (x86-64), whose instructions are looked for.
 
 string(REPLACE , ";" programs "${PROGRAMS}")
 string(REPLACE , ";" entries "${ENTRIES}")
@@ -100,12 +103,43 @@ foreach(file ${expected})
         fail("the package does not hold /usr/${file}")
     endif()
 endforeach()
-# Debian's checker: no error and no warning (informational tags may stay).
-execute_process(COMMAND ${LINTIAN} --fail-on error,warning ${debs}
+# Debian's checker: no error and no warning (informational tags may stay), and none of the
+# tags of a binary built without Debian's hardening, informational ones included.
+execute_process(COMMAND ${LINTIAN} --fail-on error,warning --display-info ${debs}
                 RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT result EQUAL 0)
     fail("lintian rejects the package:\n${out}")
 endif()
+if(out MATCHES "hardening-[a-z-]+")
+    fail("lintian finds a binary without hardening (${CMAKE_MATCH_0}):\n${out}")
+endif()
+
+# What the hardening leaves in each program: the stack protector's failure handler and the C
+# library's checked functions among its imports, and the landing pads of control-flow
+# protection at the start of its functions.
+foreach(program ${programs})
+    set(binary ${stage}/bin/${program})
+    execute_process(COMMAND ${READELF} --dyn-syms --wide ${binary} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        fail("readelf cannot read ${binary}")
+    endif()
+    if(NOT symbols MATCHES " UND __stack_chk_fail[@\n]")
+        fail("${program} is built without the stack protector: it does not import __stack_chk_fail")
+    endif()
+    # A checked function's name ends in _chk (__stack_chk_fail is the protector's own).
+    if(FORTIFIED AND NOT symbols MATCHES " UND __[a-z0-9_]+_chk[@\n]")
+        fail("${program} is built without fortified functions: it imports no __*_chk function")
+    endif()
+    if(ENDBR)
+        execute_process(COMMAND ${OBJDUMP} --disassemble --section=.text ${binary}
+                        OUTPUT_VARIABLE code RESULT_VARIABLE result)
+        string(REGEX MATCHALL "\tendbr64" pads "${code}")
+        list(LENGTH pads padCount)
+        if(padCount LESS 10)
+            fail("${program} is built without control-flow protection: ${padCount} endbr64 in .text")
+        endif()
+    endif()
+endforeach()
 
 message(STATUS "lintian: ${out}")
 message(STATUS "install and package hold the programs, menu entries, metadata, manual pages and icons; Depends: ${depends}")

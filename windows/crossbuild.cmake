@@ -65,17 +65,30 @@ add_test(NAME windows_executables
 
 # A QtTest that reads what only Windows shows (native styles, owners, message boxes, system
 # announcements): on Qt's windows platform, on Wine's virtual desktop (windows/tests/
-# wine-desktop.sh), in a Wine prefix of these tests' own, one at a time.
+# wine-desktop.sh), in a Wine prefix of these tests' own, one at a time. With DPI, once for each
+# of the screen scalings listed (dots per inch: 96 is 100 %, 120 is 125 %, 144 is 150 %), each
+# in a prefix of its own, as <name>_<dpi>dpi.
 function(czdesk_add_windows_desktop_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DPI" ${ARGN})
     qt_add_executable(${name} ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES WIN32_EXECUTABLE OFF)
     target_link_libraries(${name} PRIVATE test_support ${ARG_LIBS})
-    add_test(NAME ${name}
-        COMMAND ${CZDESK_WINDOWS_DIR}/tests/wine-desktop.sh ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;CZDESK_WINEPREFIX=${CMAKE_BINARY_DIR}/wine-desktop"
-        RESOURCE_LOCK wine_desktop
-        TIMEOUT 300)
+    # The programs' own manifest: the test sees the windows with the DPI awareness they have.
+    czdesk_windows_manifest(${name} asInvoker)
+    if(NOT ARG_DPI)
+        set(ARG_DPI 96)
+        set(suffixes "")
+    else()
+        list(TRANSFORM ARG_DPI APPEND dpi OUTPUT_VARIABLE suffixes)
+        list(TRANSFORM suffixes PREPEND _)
+    endif()
+    foreach(dpi suffix IN ZIP_LISTS ARG_DPI suffixes)
+        add_test(NAME ${name}${suffix}
+            COMMAND ${CZDESK_WINDOWS_DIR}/tests/wine-desktop.sh ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}>)
+        set_tests_properties(${name}${suffix} PROPERTIES
+            ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;CZDESK_DPI=${dpi};CZDESK_WINEPREFIX=${CMAKE_BINARY_DIR}/wine-desktop-${dpi}"
+            RESOURCE_LOCK wine_desktop
+            TIMEOUT 300)
+    endforeach()
 endfunction()
 set(CZDESK_WINDOWS_DIR ${CMAKE_CURRENT_LIST_DIR})

@@ -85,7 +85,10 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/licence-page.txt.in ${CMAKE_CURRENT_BIN
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/licence-page.txt)
 
 # Start-menu shortcuts: each program under the name of its desktop menu entry, with that
-# entry's Czech comment as the shortcut's description.
+# entry's Czech comment as the shortcut's description, or the Windows text below where the
+# entry's comment speaks of Linux.
+set(_czdesk_windows_comment_startovka
+    "Zapíše jeden ze dvou vestavěných obrázků jako úvodní logo Windows C:\\logo.sys, nebo jej smaže. Při spuštění si vyžádá práva správce")
 set(_czdesk_create)
 set(_czdesk_delete)
 foreach(_program _entry IN ZIP_LISTS PACKAGED_PROGRAMS PACKAGED_ENTRIES)
@@ -95,6 +98,9 @@ foreach(_program _entry IN ZIP_LISTS PACKAGED_PROGRAMS PACKAGED_ENTRIES)
     string(REGEX REPLACE "^Comment\\[cs\\]=" "" _comment "${_comment}")
     # A desktop entry writes a backslash twice.
     string(REPLACE "\\\\" "\\" _comment "${_comment}")
+    if(DEFINED _czdesk_windows_comment_${_entry})
+        set(_comment "${_czdesk_windows_comment_${_entry}}")
+    endif()
     set(_exe "$INSTDIR\\${CMAKE_INSTALL_BINDIR}\\${_program}.exe")
     string(APPEND _czdesk_create
         "  CreateShortCut \"$SMPROGRAMS\\${_name}.lnk\" \"${_exe}\" \"\" \"${_exe}\" 0 SW_SHOWNORMAL \"\" \"${_comment}\"\n")
@@ -102,8 +108,20 @@ foreach(_program _entry IN ZIP_LISTS PACKAGED_PROGRAMS PACKAGED_ENTRIES)
 endforeach()
 list(GET PACKAGED_PROGRAMS 0 _czdesk_first)
 
+# A short read-me in Czech beside the programs: which file is which program and what each
+# needs. Written with a byte order mark and CR LF line ends, which every Notepad reads as
+# UTF-8 text.
+file(READ ${CMAKE_CURRENT_LIST_DIR}/README.txt _czdesk_readme)
+string(REPLACE "\n" "\r\n" _czdesk_readme "${_czdesk_readme}")
+string(ASCII 239 187 191 _czdesk_bom)
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/README.txt CONTENT "${_czdesk_bom}${_czdesk_readme}" @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION .)
+
 set(CPACK_GENERATOR NSIS ZIP)
-set(CPACK_PACKAGE_VENDOR czdesk)
+set(CPACK_PACKAGE_VENDOR ${CZDESK_VENDOR})
+# The installer's own version resource.
+set(CPACK_CZDESK_VERSION_QUAD ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+set(CPACK_CZDESK_COPYRIGHT "${CZDESK_COPYRIGHT}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY czdesk)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY czdesk)
 set(CPACK_NSIS_PACKAGE_NAME "Startovka, Zorivka, korbel a Tikot")

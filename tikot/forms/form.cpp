@@ -234,9 +234,10 @@ void Form::setText(QStringView name, const QString &text)
     // Labels and buttons without an accessible name of their own are announced by their
     // text, so assistive technology reads what the user sees.
     QWidget *widget = control(name);
-    if (auto *label = qobject_cast<QLabel *>(widget))
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
         label->setText(text);
-    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        kit::refitText(label);
+    } else if (auto *button = qobject_cast<QAbstractButton *>(widget))
         button->setText(text);
 }
 

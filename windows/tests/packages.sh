@@ -4,8 +4,9 @@
 # Builds both with CPack into BUILD_DIR, checks that each holds exactly the expected files
 # (64-bit, DLLs stripped), then in a fresh Wine prefix on a private Xvfb display: installs
 # silently, starts each installed program and reads its window title from the X server,
-# uninstalls and checks that nothing is left; unpacks the archive and starts each program
-# from there.
+# uninstalls and checks that nothing is left; installs into a folder of the user's choice and
+# again over it, as an upgrade does, and checks that the second install found that folder;
+# unpacks the archive and starts each program from there.
 set -uo pipefail
 export LC_ALL=C.UTF-8
 
@@ -37,6 +38,7 @@ bin/libgcc_s_seh-1.dll
 bin/libwinpthread-1.dll
 bin/platforms/qwindows.dll
 LICENSE.txt
+README.txt
 SOURCE.txt
 qt6-base-windows-opengl.patch
 licences/Qt-LGPL-3.0.txt
@@ -122,6 +124,10 @@ holds() {
     else fail "$1 does not hold \"$2\""; fi
 }
 holds LICENSE.txt "MIT License"
+# The read-me names each program's file and what Startovka needs.
+holds README.txt "Zorivka     bin\\deskclock.exe"
+holds README.txt "Startovka   bin\\logoswap.exe"
+holds README.txt "Potřebuje práva správce"
 holds licences/Qt-LGPL-3.0.txt "GNU LESSER GENERAL PUBLIC LICENSE"
 holds licences/Qt-GPL-3.0.txt "GNU GENERAL PUBLIC LICENSE"
 holds licences/FreeType-FTL.txt "The FreeType Project LICENSE"
@@ -218,6 +224,41 @@ wineserver -w
 expect "the uninstaller leaves drive C: as it was before the install" "$(diff "$work/before" <(snapshot))" ""
 if wine reg query "$key" >/dev/null 2>&1; then fail "the uninstall entry $key is still there"
 else pass "the uninstall entry is gone"; fi
+
+echo "# an upgrade in a folder of the user's choice"
+# installed_entries: how many uninstall entries name the programs.
+installed_entries() {
+    wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null \
+        | grep -c -F "Startovka, Zorivka, korbel a Tikot"
+}
+apps="$drive_c/Apps/czdesk"
+wine "$(winepath -w "$installer")" /S '/D=C:\Apps\czdesk' >/dev/null 2>&1
+wineserver -w
+# A file the second install must write anew.
+: >"$apps/bin/Tikot.exe"
+# Installed again without a folder, as a newer version is: the installer takes the folder of
+# the copy it finds and writes over it.
+wine "$(winepath -w "$installer")" /S >/dev/null 2>&1
+wineserver -w
+# (The two packages' copies differ in the time stamp that stripping writes, not in size.)
+if [ "$(stat -c %s "$apps/bin/Tikot.exe")" = "$(stat -c %s "$unzipped/bin/Tikot.exe")" ]; then pass "the second install wrote over the copy in C:\\Apps\\czdesk"
+else fail "the second install left the copy in C:\\Apps\\czdesk alone"; fi
+if [ -e "$dir" ]; then fail "the second install went to C:\\Program Files\\czdesk instead"
+else pass "the second install did not go to C:\\Program Files\\czdesk"; fi
+expect "Windows lists the programs once" "$(installed_entries)" "1"
+location=$(wine reg query "$key" /v InstallLocation 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ[[:space:]]*//p')
+expect "the uninstall entry names the chosen folder" "$location" 'C:\Apps\czdesk'
+# The size the list of installed programs shows, in kilobytes: that of the folder.
+size=$(wine reg query "$key" /v EstimatedSize 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_DWORD[[:space:]]*//p')
+folder_kb=$(du -s -k --apparent-size "$apps" | cut -f1)
+if [ -n "$size" ] && [ $((size)) -ge $((folder_kb * 9 / 10)) ] && [ $((size)) -le $((folder_kb * 11 / 10)) ]; then
+    pass "the uninstall entry gives the size, $((size)) kB, of the folder's $folder_kb kB"
+else fail "the uninstall entry's EstimatedSize is '$size', the folder holds $folder_kb kB"; fi
+wine "C:\\Apps\\czdesk\\Uninstall.exe" /S >/dev/null 2>&1
+wineserver -w
+if [ -e "$apps" ]; then fail "the uninstaller left $(find "$apps" | head -n3)"
+else pass "the uninstaller removed C:\\Apps\\czdesk"; fi
+expect "no uninstall entry is left" "$(installed_entries)" "0"
 
 echo "# the portable archive"
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$archive" "$drive_c/portable"

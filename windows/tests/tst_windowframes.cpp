@@ -6,6 +6,7 @@
 #include "logoswap/icon.h"
 #include "logoswap/logowindow.h"
 #include "tests/support/messages.h"
+#include "tests/support/textink.h"
 #include "tikot/tests/meterfixture.h"
 
 #include <QAction>
@@ -23,12 +24,20 @@
 
 // Every top-level window of the four programs as Windows has it, read through the Win32 API
 // the way a task bar or an accessibility tool reads it: styles, owner, system menu, icon and
-// outer rectangle. Run on the windows platform on Wine's virtual desktop of 1024 × 768.
+// outer rectangle, and whether any of its texts is cut off. Run on the windows platform on
+// Wine's virtual desktop of 1024 × 768 screen pixels, at the scaling CZDESK_DPI names (96, 120
+// or 144 dots per inch: 100, 125 or 150 %). Positions and sizes read through Win32 are the
+// screen's own pixels, whatever the scaling.
 
 namespace {
 
 constexpr int screenWidth = 1024;
 constexpr int screenHeight = 768;
+
+int requestedDpi()
+{
+    return qEnvironmentVariableIsSet("CZDESK_DPI") ? qEnvironmentVariableIntValue("CZDESK_DPI") : 96;
+}
 
 // Who has the task-bar button that stands for the window.
 enum class Button {
@@ -36,6 +45,20 @@ enum class Button {
     Program, // the window that owns it, titled with the program title
     None,
 };
+
+// A size in screen pixels at 100, 125 and 150 %: the one of the scaling under test.
+template<typename T>
+T atScale(T at96, T at120, T at144)
+{
+    switch (requestedDpi()) {
+    case 120:
+        return at120;
+    case 144:
+        return at144;
+    default:
+        return at96;
+    }
+}
 
 // A program's window, opened and shown, with whatever keeps it alive.
 struct Opened
@@ -109,7 +132,8 @@ QList<UINT> systemMenuEntries(HWND hwnd)
     return ids;
 }
 
-// Where the outer frame stands when it is centred on the screen: half the free room.
+// Where the outer frame stands when it is centred on the screen: half the free room, in whole
+// screen pixels.
 QPoint centred(const RECT &outer)
 {
     return {(screenWidth - (outer.right - outer.left)) / 2, (screenHeight - (outer.bottom - outer.top)) / 2};
@@ -163,10 +187,10 @@ Opened openKorbel()
     return {form, form.get()};
 }
 
-std::shared_ptr<Meter> startMeter()
+std::shared_ptr<Meter> startMeter(QDate today = QDate(2027, 1, 5))
 {
     kit::setProgramTitle(QStringLiteral("Tikot"));
-    auto meter = std::make_shared<Meter>(QDateTime(QDate(2027, 1, 5), QTime(10, 0)), support::czech());
+    auto meter = std::make_shared<Meter>(QDateTime(today, QTime(10, 0)), support::czech());
     [&] { QVERIFY(QTest::qWaitForWindowExposed(&meter->form)); }();
     return meter;
 }
@@ -175,6 +199,21 @@ Opened openMeter()
 {
     auto meter = startMeter();
     return {meter, &meter->form};
+}
+
+Opener openMeterOn(QDate today)
+{
+    return [today] {
+        auto meter = startMeter(today);
+        return Opened{meter, &meter->form};
+    };
+}
+
+Opened openKorbelDetails()
+{
+    Opened opened = openKorbel();
+    kit::control<QPushButton>(*opened.window, u"Button2")->click();
+    return opened;
 }
 
 Opened openAbout()
@@ -209,6 +248,8 @@ private slots:
     void frames();
     void korbelSystemMenuAndTaskbar();
     void korbelGrowsToOuterHeight();
+    void textsInside_data();
+    void textsInside();
     void messageBoxes_data();
     void messageBoxes();
 };
@@ -216,8 +257,15 @@ private slots:
 void TestWindowFrames::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("windows"));
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(screen, QRect(0, 0, screenWidth, screenHeight));
+    // The scaling asked for has taken: the screen reports its dots per inch, and Qt's
+    // coordinates are the screen's pixels divided by the scale.
+    const HDC screenDc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screenDc, LOGPIXELSY);
+    ReleaseDC(nullptr, screenDc);
+    QCOMPARE(dpi, requestedDpi());
+    QCOMPARE(GetSystemMetrics(SM_CXSCREEN), screenWidth);
+    QCOMPARE(GetSystemMetrics(SM_CYSCREEN), screenHeight);
+    QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), dpi / 96.0);
 }
 
 void TestWindowFrames::frames_data()
@@ -231,21 +279,21 @@ void TestWindowFrames::frames_data()
     QTest::addColumn<bool>("ownedByHiddenWindow");
     QTest::addColumn<Button>("button");
     QTest::addColumn<std::optional<QPoint>>("outerCorner"); // none: centred on the screen
-    QTest::addColumn<QSize>("client");                      // 0 high: a menu bar shares the client area
+    QTest::addColumn<QSize>("client"); // in screen pixels; 0 high: a menu bar shares the client area
 
     const QString korbelCaption = QStringLiteral("korbel");
     QTest::newRow("Startovka") << Opener(openStartovka) << QStringLiteral("Startovka") << false << true << true
-                               << true << false << Button::Own << std::optional<QPoint>() << QSize(345, 201);
+                               << true << false << Button::Own << std::optional<QPoint>() << atScale(QSize(345, 201), QSize(431, 251), QSize(518, 302));
     QTest::newRow("Zorivka") << Opener(openZorivka) << QStringLiteral("Zorivka") << false << true << true << true
-                             << false << Button::Own << std::optional<QPoint>(QPoint(437, 2)) << QSize(192, 211);
+                             << false << Button::Own << std::optional<QPoint>(QPoint(437, 2)) << atScale(QSize(192, 211), QSize(240, 264), QSize(288, 317));
     QTest::newRow("korbel") << Opener(openKorbel) << korbelCaption << true << true << false << false << false
-                            << Button::Program << std::optional<QPoint>() << QSize(369, 93);
+                            << Button::Program << std::optional<QPoint>() << atScale(QSize(369, 93), QSize(461, 116), QSize(554, 140));
     QTest::newRow("Tikot meter") << Opener(openMeter) << QString() << false << true << true << true << false
-                                 << Button::Own << std::optional<QPoint>() << QSize(449, 0);
+                                 << Button::Own << std::optional<QPoint>() << atScale(QSize(449, 0), QSize(561, 0), QSize(674, 0));
     QTest::newRow("Tikot bill") << Opener(openBill) << QStringLiteral("Vyúčtování ") << false << false << false
-                                << false << false << Button::Own << std::optional<QPoint>() << QSize(604, 327);
+                                << false << false << Button::Own << std::optional<QPoint>() << atScale(QSize(604, 327), QSize(755, 409), QSize(906, 491));
     QTest::newRow("Tikot About") << Opener(openAbout) << QStringLiteral("Něco o...") << true << false << false
-                                 << false << true << Button::None << std::optional<QPoint>() << QSize(297, 199);
+                                 << false << true << Button::None << std::optional<QPoint>() << atScale(QSize(297, 199), QSize(371, 249), QSize(446, 299));
 }
 
 void TestWindowFrames::frames()
@@ -285,21 +333,15 @@ void TestWindowFrames::frames()
     }
     QCOMPARE(buttonFor(hwnd), button);
 
-    const RECT outer = windowRect(hwnd);
-    const QPoint corner(outer.left, outer.top);
-    if (outerCorner) {
-        QCOMPARE(corner, *outerCorner);
-    } else {
-        const QPoint expected = centred(outer);
-        QVERIFY2(qAbs(corner.x() - expected.x()) <= 1 && qAbs(corner.y() - expected.y()) <= 1,
-                 qPrintable(QStringLiteral("outer corner (%1, %2), centred (%3, %4)")
-                                .arg(corner.x()).arg(corner.y()).arg(expected.x()).arg(expected.y())));
-    }
+    // The client area scales with the screen; the window's place does not.
     RECT inner{};
     GetClientRect(hwnd, &inner);
     QCOMPARE(int(inner.right), client.width());
     if (client.height() > 0)
         QCOMPARE(int(inner.bottom), client.height());
+    const RECT outer = windowRect(hwnd);
+    const QPoint corner(outer.left, outer.top);
+    QCOMPARE(corner, outerCorner ? *outerCorner : centred(outer));
 }
 
 void TestWindowFrames::korbelSystemMenuAndTaskbar()
@@ -335,10 +377,40 @@ void TestWindowFrames::korbelGrowsToOuterHeight()
     const HWND hwnd = hwndOf(opened.window);
     const RECT before = windowRect(hwnd);
     kit::control<QPushButton>(*opened.window, u"Button2")->click();
-    QTRY_COMPARE(int(windowRect(hwnd).bottom - windowRect(hwnd).top), 231);
+    // 231 pixels at 96 dpi, scaled with the window.
+    QTRY_COMPARE(int(windowRect(hwnd).bottom - windowRect(hwnd).top), atScale(231, 289, 346));
+    // It grows downwards only: its left and top edges and its width stay where they were.
     const RECT after = windowRect(hwnd);
     QCOMPARE(QRect(QPoint(after.left, after.top), QSize(after.right - after.left, 0)),
              QRect(QPoint(before.left, before.top), QSize(before.right - before.left, 0)));
+}
+
+void TestWindowFrames::textsInside_data()
+{
+    QTest::addColumn<Opener>("open");
+
+    QTest::newRow("Startovka") << Opener(openStartovka);
+    QTest::newRow("Zorivka") << Opener(openZorivka);
+    QTest::newRow("korbel") << Opener(openKorbel);
+    QTest::newRow("korbel with details") << Opener(openKorbelDetails);
+    // The date in the meter's narrow box: ones and twos are the widest digits of some faces,
+    // and their ink reaches the box's edges first.
+    QTest::newRow("Tikot meter on 16.12.2026") << openMeterOn(QDate(2026, 12, 16));
+    QTest::newRow("Tikot meter on 28.12.2026") << openMeterOn(QDate(2026, 12, 28));
+    QTest::newRow("Tikot meter on 12.12.2012") << openMeterOn(QDate(2012, 12, 12));
+    QTest::newRow("Tikot meter on 31.12.2026, a Thursday") << openMeterOn(QDate(2026, 12, 31));
+    QTest::newRow("Tikot bill") << Opener(openBill);
+    QTest::newRow("Tikot About") << Opener(openAbout);
+}
+
+void TestWindowFrames::textsInside()
+{
+    QFETCH(Opener, open);
+
+    const Opened opened = open();
+    QVERIFY(opened.window);
+    const QStringList cut = support::cutOffTexts(*opened.window);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; ")));
 }
 
 namespace {

@@ -2,7 +2,8 @@
 # Runs a test program on Qt's windows platform (not the offscreen one), with the windows as
 # Windows draws them: on Wine's virtual desktop of 1024 × 768, on a private Xvfb display, in
 # the Wine prefix CZDESK_WINEPREFIX names (one of the test's own: the tests change its
-# regional settings):
+# regional settings), with the screen scaled to CZDESK_DPI dots per inch (96 unless set; 120
+# is Windows's 125 %, 144 its 150 %):
 #   wine-desktop.sh WINE-RUN PROGRAM.exe [ARGUMENTS...]
 # WINE-RUN is the build's wine-run.sh.
 set -euo pipefail
@@ -33,6 +34,7 @@ export DISPLAY=:$(head -n1 "$work/display")
 # finds only in the prefix's Fonts folder.
 "$run" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
 "$run" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+"$run" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "${CZDESK_DPI:-96}" /f >/dev/null 2>&1
 fonts=$WINEPREFIX/drive_c/windows/Fonts
 for face in /usr/share/wine/fonts/*.ttf; do
     [ -f "$fonts/$(basename "$face")" ] || cp "$face" "$fonts/"
