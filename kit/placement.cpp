@@ -9,16 +9,13 @@ namespace {
 using Phase = Placement::Phase;
 using Kind = WindowReport::Kind;
 
-// Enough for a window manager that frames a window in two or three steps; a fourth move of
-// its own after ours means it has its own idea, which it keeps.
-constexpr int mostPlacings = 4;
-
 PlacementAction placeAt(Placement &placement, PlacementAction::Kind kind = PlacementAction::Kind::Place)
 {
     ++placement.placings;
     const QPoint inset(placement.frame.left(), placement.frame.top());
     const QPoint client = placement.target + inset;
-    placement.askedClients = {client, placement.askedClients[0]};
+    std::shift_right(placement.askedClients.begin(), placement.askedClients.end(), 1);
+    placement.askedClients.front() = client;
     return {kind, placement.target, client, !placement.frameReported};
 }
 

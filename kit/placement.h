@@ -60,6 +60,10 @@ struct PlacementAction
     friend bool operator==(const PlacementAction &, const PlacementAction &) = default;
 };
 
+// Enough for a window manager that frames a window in two or three steps; a fourth move of
+// its own after ours means it has its own idea, which it keeps.
+inline constexpr int mostPlacings = 4;
+
 // The one state of a window's placement, kept from report to report and from one showing of
 // the window to the next.
 struct Placement
@@ -76,7 +80,7 @@ struct Placement
     QPoint target;     // where the outer frame is to stand (or stands, once left to the user)
     QSize outerSize;   // the outer size the target was worked out for
     QMargins frame;    // the frame last reported, also for the next showing
-    std::array<QPoint, 2> askedClients; // where the client was last asked to go, and before
+    std::array<QPoint, mostPlacings> askedClients; // where the client was last asked to go, latest first
     bool frameReported = false; // in this showing
     bool restoreAskedWhileMaximized = false; // and not just before the window manager said so
     bool activated = false; // only a window that has been active can have been moved by the user

@@ -7,8 +7,6 @@
 #include <QEvent>
 #include <QWindow>
 
-#include <cstdio>
-
 namespace kit {
 
 namespace {
@@ -126,14 +124,7 @@ private:
             if (const std::optional<QMargins> frame = reportedFrame(m_window))
                 what.frame = pixels.toDevice(*frame);
         }
-        const PlacementAction action = decidePlacement(m_placement, goal, what);
-        if (qEnvironmentVariableIsSet("CZDESK_PLACEMENT_DEBUG"))
-            fprintf(stderr, "placement %s: report %d client %d,%d %dx%d frame %s max %d goal %dx%d -> phase %d action %d outer %d,%d byOuter %d\n",
-                   qPrintable(m_window.objectName()), int(kind), what.client.x(), what.client.y(), what.client.width(), what.client.height(),
-                   what.frame ? qPrintable(QStringLiteral("%1,%2,%3,%4").arg(what.frame->left()).arg(what.frame->top()).arg(what.frame->right()).arg(what.frame->bottom())) : "none",
-                   int(what.maximized), goal.client.width(), goal.client.height(), int(m_placement.phase), int(action.kind),
-                   action.outer.x(), action.outer.y(), int(action.byOuter));
-        carryOut(action, pixels);
+        carryOut(decidePlacement(m_placement, goal, what), pixels);
     }
 
     void carryOut(const PlacementAction &action, const ScreenPixels &pixels)

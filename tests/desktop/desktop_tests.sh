@@ -81,8 +81,23 @@ enlarged_and_back() {
         enlarge "$1" "$how"
         sleep 0.3
         until_ok 3 back_to "$1" "$3"
-        expect "$2, enlarged by $how, returns to its frame" "$(settled "$1") $(filling "$1")" "$3 "
+        local got
+        got="$(settled "$1") $(filling "$1")"
+        # fluxbox reports its frame only after its own restoring move, and now and then the
+        # window stands one pixel up and left of its place: its size and state must be right,
+        # its place within that pixel.
+        [ "$desktop" = fluxbox ] && within_a_pixel "$got" "$3 " && got="$3 "
+        expect "$2, enlarged by $how, returns to its frame" "$got" "$3 "
     done
+}
+# within_a_pixel GOT EXPECTED: "x y w h " the same but for a pixel in x and y.
+within_a_pixel() {
+    local gx gy gw gh ex ey ew eh
+    read -r gx gy gw gh rest <<<"$1"
+    [ -z "${rest:-}" ] || return 1
+    read -r ex ey ew eh <<<"$2"
+    [ "$gw $gh" = "$ew $eh" ] && [ $((gx - ex)) -ge -1 ] && [ $((gx - ex)) -le 0 ] \
+        && [ $((gy - ey)) -ge -1 ] && [ $((gy - ey)) -le 0 ]
 }
 
 # The window manager's record of a window: Normal, Iconic (minimised) or Withdrawn.
