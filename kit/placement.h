@@ -73,7 +73,8 @@ struct Placement
         AwaitingFrame, // shown and placed by the frame it is expected to get; moves now are the
                        // window manager framing it, which may pass through the screen's corner
         Placed,        // its frame is known and it stands where it should
-        Restoring,     // a maximised state is being taken back
+        Restoring,     // maximised or resized by the window manager: every move is its own
+                       // until the window is back at its size
         LeftToUser,    // the user moved it: it stays where it was put
     };
     Phase phase = Phase::Hidden;
@@ -84,8 +85,9 @@ struct Placement
     bool frameReported = false; // in this showing
     bool restoreAskedWhileMaximized = false; // and not just before the window manager said so
     bool activated = false; // only a window that has been active can have been moved by the user
-    int placings = 0;  // moves asked for since shown: a window manager that answers each move
-                       // with one of its own must not keep the two going for ever
+    int placings = 0;  // moves asked for since the window last stood where it belongs: a window
+                       // manager that answers each with one of its own must not keep the two
+                       // going for ever
 };
 
 // Half the free width and height in whole pixels, never past the screen's top left corner.
