@@ -21,6 +21,7 @@ cleanup() {
     # fluxbox does not end when its display goes away under it.
     local i
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do end_process "${pids[i]}"; done
+    # CZDESK_KEEP_LOGS=DIR keeps what the programs said, for looking into a failure.
     [ -n "${CZDESK_KEEP_LOGS:-}" ] && cp "$work"/*.log "$CZDESK_KEEP_LOGS"/ 2>/dev/null
     rm -rf "$work"
 }
