@@ -56,8 +56,6 @@ struct PlacementAction
     // The frame has not been reported yet: the window system is asked to put the outer frame
     // at `outer` itself, as only it knows the frame it is drawing; `client` is a guess.
     bool byOuter = false;
-
-    friend bool operator==(const PlacementAction &, const PlacementAction &) = default;
 };
 
 // Enough for a window manager that frames a window in two or three steps; a fourth move of
