@@ -1,0 +1,54 @@
+# Builds the sources twice, in two folders of different names and under different umasks,
+# without SOURCE_DATE_EPOCH, and checks that the two Debian packages are the same bytes:
+#   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=Ninja -P check_reproducible.cmake
+# On a difference it names the files that differ.
+
+cmake_minimum_required(VERSION 3.25)
+
+unset(ENV{SOURCE_DATE_EPOCH})
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+set(debs)
+set(folders one the-second-build)
+set(umasks 022 077)
+foreach(folder umask IN ZIP_LISTS folders umasks)
+    set(build ${WORK_DIR}/${folder})
+    message(STATUS "building in ${build} under umask ${umask}")
+    execute_process(
+        COMMAND sh -c "umask ${umask} && \"$1\" -S \"$2\" -B \"$3\" -G \"$4\" -DCMAKE_BUILD_TYPE=Release >\"$3.log\" && \"$1\" --build \"$3\" -j 8 >>\"$3.log\" && cd \"$3\" && \"$5\" -G DEB >>\"$3.log\""
+                sh ${CMAKE_COMMAND} ${SOURCE_DIR} ${build} ${GENERATOR} ${CMAKE_CPACK_COMMAND}
+        RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        file(READ ${build}.log log)
+        message(FATAL_ERROR "the build in ${build} failed:\n${log}")
+    endif()
+    file(GLOB deb ${build}/*.deb)
+    list(LENGTH deb count)
+    if(NOT count EQUAL 1)
+        message(FATAL_ERROR "expected one .deb in ${build}, found: ${deb}")
+    endif()
+    list(APPEND debs ${deb})
+endforeach()
+
+list(GET debs 0 first)
+list(GET debs 1 second)
+file(SHA256 ${first} firstHash)
+file(SHA256 ${second} secondHash)
+if(NOT firstHash STREQUAL secondHash)
+    # Which parts differ: the listing (modes, owners, times) and each file's bytes.
+    set(differences)
+    foreach(deb ${debs})
+        get_filename_component(folder ${deb} DIRECTORY)
+        execute_process(COMMAND dpkg-deb -R ${deb} ${folder}/unpacked)
+        execute_process(COMMAND dpkg-deb --fsys-tarfile ${deb} COMMAND tar -tv --full-time
+                        OUTPUT_FILE ${folder}/listing.txt)
+    endforeach()
+    execute_process(COMMAND diff ${WORK_DIR}/one/listing.txt ${WORK_DIR}/the-second-build/listing.txt
+                    OUTPUT_VARIABLE listing)
+    execute_process(COMMAND diff -rq ${WORK_DIR}/one/unpacked ${WORK_DIR}/the-second-build/unpacked
+                    OUTPUT_VARIABLE files)
+    message(FATAL_ERROR "the two builds' packages differ:\n${first}\n${second}\n"
+                        "listing:\n${listing}\nfiles:\n${files}")
+endif()
+get_filename_component(name ${first} NAME)
+message(STATUS "both builds give the same ${name} (SHA-256 ${firstHash})")
