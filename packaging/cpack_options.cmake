@@ -4,6 +4,11 @@
 # archive was made from (packaging/source-date, which git archive fills in).
 
 cmake_minimum_required(VERSION 3.25)
+
+# Only the source package names the folders it packs.
+if(CPACK_INSTALLED_DIRECTORIES)
+    message(FATAL_ERROR "the source archive is made by the target dist: cmake --build <build folder> --target dist")
+endif()
 if(NOT "$ENV{SOURCE_DATE_EPOCH}" MATCHES "^[0-9]+$")
     set(epoch "${CPACK_CZDESK_SOURCE_DATE_EPOCH}")
     if(NOT epoch MATCHES "^[0-9]+$" AND CPACK_CZDESK_GIT

@@ -4,7 +4,8 @@
 #   windows/screenshot/installer-pages.sh BUILD_DIR OUTPUT_DIR
 # BUILD_DIR is a Windows build whose installer is made (./dev.sh windows); OUTPUT_DIR receives
 # install-1.png ... and uninstall-1.png ..., one a page, each taken after Enter (the default
-# button: Další, Souhlasím, Instalovat, Dokončit; Odinstalovat) moved to the next.
+# button: Další, Souhlasím, Instalovat, Dokončit; Odinstalovat, Zavřít) moved to the next. The
+# installer's progress page goes on by itself.
 set -euo pipefail
 
 build=$(cd "${1:?usage: installer-pages.sh BUILD_DIR OUTPUT_DIR}" && pwd)
@@ -63,16 +64,18 @@ EOF
 
 # pages PREFIX COUNT COMMAND...: runs the wizard, one picture a page, Enter after each.
 pages() {
-    local prefix=$1 count=$2 page; shift 2
+    local prefix=$1 count=$2 page pid; shift 2
     "$@" >/dev/null 2>&1 &
+    pid=$!
     for page in $(seq "$count"); do
         sleep 4
+        xdotool mousemove $width $height
         picture "$output/$prefix-$page.png"
         xdotool key Return
     done
-    wait || true
+    wait "$pid" || true
     wineserver -w
 }
-pages install 5 wine "$(winepath -w "$installer")"
-pages uninstall 3 wine 'C:\Program Files\czdesk\Uninstall.exe'
+pages install 4 wine "$(winepath -w "$installer")"
+pages uninstall 2 wine 'C:\Program Files\czdesk\Uninstall.exe'
 ls "$output"
