@@ -9,11 +9,6 @@ namespace deskclock {
 
 namespace {
 
-bool isQuote(QChar c)
-{
-    return c == QLatin1Char('"') || c == QLatin1Char('\'');
-}
-
 // --- Reading Qt's locale patterns -------------------------------------------------------
 // Qt's patterns use H/HH (24-hour), h/hh (12-hour when an AM/PM marker is present),
 // mm, ss, AP/ap/A/a for the marker, t for the time zone, d/M/y for dates and single
@@ -168,7 +163,7 @@ void readDateSettings(const QLocale &locale, RegionalSettings &settings)
             continue;
         }
         for (const QChar c : part.text) {
-            const bool special = c.isLetter() || isQuote(c)
+            const bool special = c.isLetter() || kit::isQuote(c)
                 || (c == QLatin1Char('/') && settings.names.dateSeparator != QLatin1Char('/'));
             if (!special)
                 pattern += c;

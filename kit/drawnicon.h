@@ -21,4 +21,18 @@ QImage drawnIconImage(int size, const IconDrawing &draw);
 // noticeable part of its start-up; the window system asks for only a few.
 QIcon drawnIcon(IconDrawing draw);
 
+// A program's icon in the two forms it is asked for, from the drawing its icon.cpp holds:
+// the image at one size (the packaged icon files, a picture in a window) and the icon of its
+// windows. Each program's icon.h names these two after its own drawing.
+template<void (&draw)(QPainter &)>
+QImage drawnIconImage(int size)
+{
+    return drawnIconImage(size, draw);
+}
+template<void (&draw)(QPainter &)>
+QIcon drawnIcon()
+{
+    return drawnIcon(draw);
+}
+
 } // namespace kit

@@ -1,5 +1,6 @@
 #include "kit/layout.h"
 
+#include "kit/layouttext.h"
 #include "kit/look.h"
 #include "kit/outline.h"
 #include "kit/units.h"
@@ -20,11 +21,6 @@
 namespace kit {
 
 namespace {
-
-QString str(const char16_t *text)
-{
-    return text ? QString::fromUtf16(text) : QString();
-}
 
 void applyColours(QWidget *widget, QRgb foreground, QRgb background)
 {
