@@ -604,7 +604,7 @@ void TestForm1::runsOnRealEventLoop()
     QStringList seen;
     QTimer watcher;
     watcher.setInterval(50);
-    connect(&watcher, &QTimer::timeout, [&] {
+    connect(&watcher, &QTimer::timeout, &watcher, [&] {
         for (QWidget *window : QApplication::topLevelWidgets()) {
             auto *form = qobject_cast<TForm1 *>(window);
             if (!form || !form->isVisible())
@@ -621,7 +621,7 @@ void TestForm1::runsOnRealEventLoop()
     // outlived it and closed the windows of whatever test ran 2.5 s after this one started.
     QTimer giveUp;
     giveUp.setSingleShot(true);
-    connect(&giveUp, &QTimer::timeout, [] {
+    connect(&giveUp, &QTimer::timeout, &giveUp, [] {
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (qobject_cast<TForm1 *>(window))
                 window->close();

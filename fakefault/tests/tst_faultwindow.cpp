@@ -543,7 +543,6 @@ void TestForm1::stopIcon()
     QCOMPARE(image.size(), QSize(size, size));
     // Probes on the 32-unit design grid.
     const auto at = [&](double x, double y) { return image.pixelColor(int(x * size / 32), int(y * size / 32)); };
-    const QColor transparent(0, 0, 0, 0);
 
     for (const QPointF corner : {QPointF(0, 0), QPointF(31, 0), QPointF(0, 31), QPointF(31, 31)})
         QCOMPARE(at(corner.x(), corner.y()).alpha(), 0);

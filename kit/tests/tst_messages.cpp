@@ -67,18 +67,18 @@ void TestMessages::messageBoxIsPlainOkBox()
     QMessageBox::Icon icon = QMessageBox::Warning;
     bool okIsDefaultAndEscape = false;
     QRect outer, screen;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, this, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
         caption = box->windowTitle();
         text = box->text();
         icon = box->icon();
-        QCOMPARE(box->buttons().size(), 1);
+        const QList<QAbstractButton *> buttons = box->buttons();
+        QCOMPARE(buttons.size(), 1);
         outer = box->windowHandle()->frameGeometry();
         screen = box->screen()->geometry();
-        okIsDefaultAndEscape = box->defaultButton() == box->buttons().first()
-                && box->escapeButton() == box->buttons().first()
-                && box->buttons().first()->text() == QStringLiteral("OK");
+        okIsDefaultAndEscape = box->defaultButton() == buttons.first() && box->escapeButton() == buttons.first()
+                && buttons.first()->text() == QStringLiteral("OK");
         QTest::keyClick(box, Qt::Key_Escape);
     });
     kit::showMessage(QStringLiteral("Původní logo bylo úspěšně nahrazeno."));
