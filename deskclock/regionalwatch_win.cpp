@@ -1,5 +1,7 @@
 #include "deskclock/regionalwatch.h"
 
+#include <QByteArray>
+
 #include <qt_windows.h>
 
 #include <cwchar>
