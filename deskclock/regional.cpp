@@ -94,9 +94,9 @@ QChar separatorAfterHour(const QList<QtPatternPart> &parts)
     return {};
 }
 
-void readTimeSettings(const QLocale &locale, RegionalSettings &settings)
+void readTimeSettings(const LocaleFormats &formats, RegionalSettings &settings)
 {
-    const QList<QtPatternPart> parts = splitQtPattern(locale.timeFormat(QLocale::LongFormat));
+    const QList<QtPatternPart> parts = splitQtPattern(formats.longTime);
     qsizetype hourAt = -1;
     qsizetype markerAt = -1;
     QString hourField;
@@ -119,19 +119,19 @@ void readTimeSettings(const QLocale &locale, RegionalSettings &settings)
 
     QChar separator = separatorAfterHour(parts);
     if (separator.isNull())
-        separator = separatorAfterHour(splitQtPattern(locale.timeFormat(QLocale::ShortFormat)));
+        separator = separatorAfterHour(splitQtPattern(formats.shortTime));
     if (!separator.isNull())
         settings.names.timeSeparator = separator;
 
-    if (!locale.amText().isEmpty())
-        settings.names.morning = locale.amText();
-    if (!locale.pmText().isEmpty())
-        settings.names.afternoon = locale.pmText();
+    if (!formats.morning.isEmpty())
+        settings.names.morning = formats.morning;
+    if (!formats.afternoon.isEmpty())
+        settings.names.afternoon = formats.afternoon;
 }
 
-void readDateSettings(const QLocale &locale, RegionalSettings &settings)
+void readDateSettings(const LocaleFormats &formats, RegionalSettings &settings)
 {
-    const QList<QtPatternPart> parts = splitQtPattern(locale.dateFormat(QLocale::ShortFormat));
+    const QList<QtPatternPart> parts = splitQtPattern(formats.shortDate);
     bool hasField = false;
     QChar separator;
     for (const QtPatternPart &part : parts) {
@@ -178,12 +178,26 @@ void readDateSettings(const QLocale &locale, RegionalSettings &settings)
 
 } // namespace
 
+LocaleFormats LocaleFormats::of(const QLocale &locale)
+{
+    return {.longTime = locale.timeFormat(QLocale::LongFormat),
+            .shortTime = locale.timeFormat(QLocale::ShortFormat),
+            .shortDate = locale.dateFormat(QLocale::ShortFormat),
+            .morning = locale.amText(),
+            .afternoon = locale.pmText()};
+}
+
 RegionalSettings RegionalSettings::fromLocale(const QLocale &locale)
 {
+    return fromFormats(LocaleFormats::of(locale), kit::DateNames::fromLocale(locale));
+}
+
+RegionalSettings RegionalSettings::fromFormats(const LocaleFormats &formats, const kit::DateNames &names)
+{
     RegionalSettings settings;
-    settings.names = kit::DateNames::fromLocale(locale);
-    readTimeSettings(locale, settings);
-    readDateSettings(locale, settings);
+    settings.names = names;
+    readTimeSettings(formats, settings);
+    readDateSettings(formats, settings);
     return settings;
 }
 

@@ -609,7 +609,7 @@ void TestForm1::runsOnRealEventLoop()
             auto *form = qobject_cast<TForm1 *>(window);
             if (!form || !form->isVisible())
                 continue;
-            const QString shown = kit::control<QLabel>(*form, "Label1")->text();
+            const QString shown = text(*form, "Label1");
             if (seen.isEmpty() || seen.last() != shown)
                 seen << shown;
             if (seen.size() >= 2)
