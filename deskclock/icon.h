@@ -8,7 +8,6 @@ namespace deskclock {
 // lower-case "i" in it, a grey and black outline and a grey shadow to the lower right,
 // on a transparent square.
 void paintIcon(QPainter &painter);
-inline constexpr auto programIconImage = kit::drawnIconImage<paintIcon>;
 
 // The same drawing at the usual icon sizes, for the window and the task bar.
 inline constexpr auto programIcon = kit::drawnIcon<paintIcon>;

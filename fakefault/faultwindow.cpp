@@ -56,7 +56,7 @@ TForm1::TForm1(int screenDpi, QWidget *parent)
     setWindowIconText(kit::programTitle());
 
     // The stop sign at its design size of 32 pixels, drawn sharp for a dense screen.
-    QPixmap icon = QPixmap::fromImage(programIconImage(qRound(32 * qApp->devicePixelRatio())));
+    QPixmap icon = QPixmap::fromImage(kit::drawnIconImage(qRound(32 * qApp->devicePixelRatio()), paintIcon));
     icon.setDevicePixelRatio(qApp->devicePixelRatio());
     Image1->setPixmap(icon);
     Image1->setAccessibleDescription(QStringLiteral("Červený kruh s bílým křížkem"));

@@ -8,7 +8,6 @@ namespace fakefault {
 // notice, a red disc with a dark red rim, a white diagonal cross and a grey shadow along its
 // lower right edge, on a transparent square.
 void paintIcon(QPainter &painter);
-inline constexpr auto programIconImage = kit::drawnIconImage<paintIcon>;
 
 // The same drawing at the usual icon sizes, for the window and the task bar.
 inline constexpr auto programIcon = kit::drawnIcon<paintIcon>;

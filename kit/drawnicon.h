@@ -21,9 +21,8 @@ QImage drawnIconImage(int size, const IconDrawing &draw);
 // noticeable part of its start-up; the window system asks for only a few.
 QIcon drawnIcon(IconDrawing draw);
 
-// A program's icon in the two forms it is asked for, from the drawing its icon.cpp holds:
-// the image at one size (the packaged icon files, a picture in a window) and the icon of its
-// windows. Each program's icon.h names these two after its own drawing.
+// The same two for a program's own drawing (its icon.cpp), as functions of their own: its
+// icon.h names the icon of its windows after it, packaging's icon renderer the images.
 template<void (&draw)(QPainter &)>
 QImage drawnIconImage(int size)
 {

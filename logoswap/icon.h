@@ -8,7 +8,6 @@ namespace logoswap {
 // yellow sun, and a pair of green arrows turning round its lower right corner (the logo
 // being swapped), on a transparent square.
 void paintIcon(QPainter &painter);
-inline constexpr auto programIconImage = kit::drawnIconImage<paintIcon>;
 
 // The same drawing at the usual icon sizes, for the window and the task bar.
 inline constexpr auto programIcon = kit::drawnIcon<paintIcon>;

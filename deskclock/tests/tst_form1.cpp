@@ -635,7 +635,7 @@ void TestForm1::runsOnRealEventLoop()
 void TestForm1::iconDrawing()
 {
     for (int size : {16, 32, 256}) {
-        const QImage icon = deskclock::programIconImage(size);
+        const QImage icon = kit::drawnIconImage(size, deskclock::paintIcon);
         QCOMPARE(icon.size(), QSize(size, size));
         QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
         QCOMPARE(qAlpha(icon.pixel(size - 1, 0)), 0);

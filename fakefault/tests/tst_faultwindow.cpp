@@ -565,7 +565,7 @@ void TestForm1::stopIcon()
 {
     QFETCH(int, size);
 
-    const QImage image = fakefault::programIconImage(size).convertToFormat(QImage::Format_ARGB32);
+    const QImage image = kit::drawnIconImage(size, fakefault::paintIcon).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(image.size(), QSize(size, size));
     // Probes on the 32-unit design grid.
     const auto at = [&](double x, double y) { return image.pixelColor(int(x * size / 32), int(y * size / 32)); };

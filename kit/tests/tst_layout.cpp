@@ -1,8 +1,8 @@
 #include "kit/layout.h"
+#include "tests/support/endingchild.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -107,22 +107,14 @@ void TestLayout::controlLookUpFailsLoudly()
     // ends the program instead, naming the window, the name and the class asked for.
     QFETCH(LookUp, lookUp);
     QFETCH(QByteArray, error);
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(lookUpArgument), QString::number(int(lookUp))});
-    QVERIFY(child.waitForFinished(30000));
-    QVERIFY(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0);
-    const QByteArray errors = child.readAllStandardError();
-    QVERIFY2(errors.contains(error), errors.constData());
+    support::expectChildEndsWith(lookUpArgument, int(lookUp), error);
 }
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc == 3 && qstrcmp(argv[1], lookUpArgument) == 0) {
-        lookUpControl(LookUp(QByteArray(argv[2]).toInt()));
+    if (support::runAsChild(argc, argv, lookUpArgument, [](int which) { lookUpControl(LookUp(which)); }))
         return 0;
-    }
     TestLayout test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
