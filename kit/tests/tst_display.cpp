@@ -128,7 +128,7 @@ void TestDisplay::displayFound()
     }
 
     CommandLine commandLine(arguments);
-    QCOMPARE(kit::findDisplay(commandLine.argc(), commandLine.argv()), found);
+    QCOMPARE(kit::findDisplay(commandLine.argc(), commandLine.argv()).display, found);
 }
 
 void TestDisplay::platformAskedFor_data()
