@@ -522,7 +522,7 @@ void TestForm1::endButtonClosesWindow()
 void TestForm1::iconDrawsAtAnySize()
 {
     for (int size : {16, 32, 48, 256}) {
-        const QImage icon = programIconImage(size);
+        const QImage icon = kit::drawnIconImage(size, paintIcon);
         QCOMPARE(icon.size(), QSize(size, size));
         QCOMPARE(qAlpha(icon.pixel(0, size - 1)), 0); // transparent corner
         QVERIFY(qAlpha(icon.pixel(size / 2, size / 3)) == 255); // the screen
