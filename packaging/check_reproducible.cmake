@@ -1,11 +1,21 @@
 # Builds the sources twice, in two folders of different names and under different umasks,
-# without SOURCE_DATE_EPOCH, and checks that the two Debian packages are the same bytes:
-#   cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=Ninja -P check_reproducible.cmake
+# without SOURCE_DATE_EPOCH, and checks that the two packages are the same bytes:
+#   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK_DIR=... -DGENERATOR=Ninja -DPACKAGE=DEB|ZIP
+#         -P check_reproducible.cmake
+# The builds are configured as BUILD_DIR is for a cross build (its tool chain and host Qt).
 # On a difference it names the files that differ.
 
 cmake_minimum_required(VERSION 3.25)
 
 unset(ENV{SOURCE_DATE_EPOCH})
+set(options -DCMAKE_BUILD_TYPE=Release)
+file(STRINGS ${BUILD_DIR}/CMakeCache.txt cross
+     REGEX "^(CMAKE_TOOLCHAIN_FILE|QT_CHAINLOAD_TOOLCHAIN_FILE|QT_HOST_PATH|QT_HOST_PATH_CMAKE_DIR):[A-Z]+=")
+foreach(setting ${cross})
+    string(REGEX REPLACE "^([A-Z_]+):[A-Z]+=" "-D\\1=" setting "${setting}")
+    list(APPEND options "${setting}")
+endforeach()
+string(TOLOWER ${PACKAGE} extension)
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 set(debs)
@@ -15,17 +25,17 @@ foreach(folder umask IN ZIP_LISTS folders umasks)
     set(build ${WORK_DIR}/${folder})
     message(STATUS "building in ${build} under umask ${umask}")
     execute_process(
-        COMMAND sh -c "umask ${umask} && \"$1\" -S \"$2\" -B \"$3\" -G \"$4\" -DCMAKE_BUILD_TYPE=Release >\"$3.log\" && \"$1\" --build \"$3\" -j 8 >>\"$3.log\" && cd \"$3\" && \"$5\" -G DEB >>\"$3.log\""
-                sh ${CMAKE_COMMAND} ${SOURCE_DIR} ${build} ${GENERATOR} ${CMAKE_CPACK_COMMAND}
+        COMMAND sh -c "umask ${umask} && b=\"$1\" && shift && \"$1\" -S \"$2\" -B \"$b\" -G \"$3\" \"$@\" >\"$b.log\" && \"$1\" --build \"$b\" -j 8 >>\"$b.log\" && cd \"$b\" && \"$4\" -G ${PACKAGE} >>\"$b.log\""
+                sh ${build} ${CMAKE_COMMAND} ${SOURCE_DIR} ${GENERATOR} ${CMAKE_CPACK_COMMAND} ${options}
         RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
         file(READ ${build}.log log)
         message(FATAL_ERROR "the build in ${build} failed:\n${log}")
     endif()
-    file(GLOB deb ${build}/*.deb)
+    file(GLOB deb ${build}/*.${extension})
     list(LENGTH deb count)
     if(NOT count EQUAL 1)
-        message(FATAL_ERROR "expected one .deb in ${build}, found: ${deb}")
+        message(FATAL_ERROR "expected one .${extension} in ${build}, found: ${deb}")
     endif()
     list(APPEND debs ${deb})
 endforeach()
@@ -39,9 +49,14 @@ if(NOT firstHash STREQUAL secondHash)
     set(differences)
     foreach(deb ${debs})
         get_filename_component(folder ${deb} DIRECTORY)
-        execute_process(COMMAND dpkg-deb -R ${deb} ${folder}/unpacked)
-        execute_process(COMMAND dpkg-deb --fsys-tarfile ${deb} COMMAND tar -tv --full-time
-                        OUTPUT_FILE ${folder}/listing.txt)
+        if(PACKAGE STREQUAL DEB)
+            execute_process(COMMAND dpkg-deb -R ${deb} ${folder}/unpacked)
+            execute_process(COMMAND dpkg-deb --fsys-tarfile ${deb} COMMAND tar -tv --full-time
+                            OUTPUT_FILE ${folder}/listing.txt)
+        else()
+            file(ARCHIVE_EXTRACT INPUT ${deb} DESTINATION ${folder}/unpacked)
+            execute_process(COMMAND ${CMAKE_COMMAND} -E tar tvf ${deb} OUTPUT_FILE ${folder}/listing.txt)
+        endif()
     endforeach()
     execute_process(COMMAND diff ${WORK_DIR}/one/listing.txt ${WORK_DIR}/the-second-build/listing.txt
                     OUTPUT_VARIABLE listing)

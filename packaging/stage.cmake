@@ -30,5 +30,15 @@ foreach(entry ${entries})
 endforeach()
 file(CHMOD "${stage}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
      GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# The time stamp that the linker and strip write into a Windows program's or DLL's header
+# (windows/pe_time.py, where the Windows packages set CPACK_CZDESK_PE_TIME).
+if(CPACK_CZDESK_PE_TIME)
+    set(portable ${entries})
+    list(FILTER portable INCLUDE REGEX "[.](exe|dll)$")
+    if(portable)
+        execute_process(COMMAND ${CPACK_CZDESK_PE_TIME} "$ENV{SOURCE_DATE_EPOCH}" ${portable}
+                        COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+endif()
 # touch -h: a link's own time, not its target's.
 execute_process(COMMAND touch -h -d "@$ENV{SOURCE_DATE_EPOCH}" ${touched} COMMAND_ERROR_IS_FATAL ANY)
