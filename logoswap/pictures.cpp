@@ -1,7 +1,6 @@
 #include "logoswap/pictures.h"
 
 #include <QFile>
-#include <QImage>
 
 namespace logoswap {
 
@@ -21,11 +20,6 @@ const QByteArray &pictureBitmap(Logo logo)
     static const QByteArray picture1 = loadResource(QStringLiteral(":/logoswap/logo1.bmp"));
     static const QByteArray picture2 = loadResource(QStringLiteral(":/logoswap/logo2.bmp"));
     return logo == Logo::Logo1 ? picture1 : picture2;
-}
-
-QImage pictureImage(Logo logo)
-{
-    return QImage::fromData(pictureBitmap(logo), "BMP");
 }
 
 } // namespace logoswap
