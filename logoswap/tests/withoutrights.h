@@ -16,8 +16,8 @@ constexpr int nobodyId = 65534;
 
 // For as long as it lives, the test acts as a user who may look into `directory` but not
 // change it: the directory loses its write permissions, and root (whom permissions do not
-// stop) acts as nobody. The directory's parent is opened to everyone for that time, so that
-// nobody can reach it. Not on Windows, whose program runs as an administrator.
+// stop) acts as nobody. The directory's parent is opened to everyone for that time where it is
+// closed, so that nobody can reach it. Not on Windows, whose program runs as an administrator.
 class WithoutRights
 {
 public:
@@ -32,7 +32,10 @@ public:
         m_directory = path;
         m_parent = parent;
         m_directoryMode = st.st_mode & 07777;
-        if (::chmod(m_parent.constData(), 0755) != 0 || ::chmod(m_directory.constData(), 0555) != 0)
+        // A parent that others may pass through already (the system's folder of temporary files)
+        // is left alone.
+        m_parentChanged = (m_parentWas.st_mode & S_IXOTH) == 0;
+        if ((m_parentChanged && ::chmod(m_parent.constData(), 0755) != 0) || ::chmod(m_directory.constData(), 0555) != 0)
             return;
         if (::geteuid() == 0) {
             if (::setegid(nobodyId) != 0 || ::seteuid(nobodyId) != 0)
@@ -53,7 +56,8 @@ public:
         }
         if (!m_directory.isEmpty()) {
             ::chmod(m_directory.constData(), m_directoryMode);
-            ::chmod(m_parent.constData(), m_parentWas.st_mode & 07777);
+            if (m_parentChanged)
+                ::chmod(m_parent.constData(), m_parentWas.st_mode & 07777);
         }
 #endif
     }
@@ -66,6 +70,7 @@ private:
     bool m_active = false;
 #ifndef Q_OS_WIN
     bool m_wasRoot = false;
+    bool m_parentChanged = false;
     QByteArray m_directory;
     QByteArray m_parent;
     mode_t m_directoryMode = 0700;
