@@ -714,12 +714,12 @@ void TestLogoFile::otherUserCannotHoldUpAChange_data()
 // the same.
 void TestLogoFile::otherUserCannotHoldUpAChange()
 {
-    QFETCH(Before, before);
-    QFETCH(bool, leftover);
-    QFETCH(QByteArray, held);
 #ifdef Q_OS_WIN
     QSKIP("There the replacement is opened shared with nobody; no other user can open it at all.");
 #else
+    QFETCH(Before, before);
+    QFETCH(bool, leftover);
+    QFETCH(QByteArray, held);
     if (::geteuid() != 0)
         QSKIP("Only root can start a process as another user (nobody); run the tests as root to cover this.");
     prepare(before);
@@ -776,13 +776,13 @@ void TestLogoFile::userWithoutRightsChangesNothing_data()
 // the window can ask for them), and nothing on the drive changes.
 void TestLogoFile::userWithoutRightsChangesNothing()
 {
+#ifdef Q_OS_WIN
+    QSKIP("The program runs as an administrator there.");
+#else
     QFETCH(Before, before);
     QFETCH(bool, leftover);
     QFETCH(Asks, asks);
     QFETCH(Restored, restored);
-#ifdef Q_OS_WIN
-    QSKIP("The program runs as an administrator there.");
-#else
     prepare(before);
     if (leftover)
         writeFile(leftoverPath(), m_picture2.first(1078), QFile::ReadOwner | QFile::WriteOwner);
