@@ -87,9 +87,9 @@ public:
     ~ReplacementLock()
     {
         if (m_fd >= 0) {
-            // Still ours (a write that went through has renamed it to the logo): the name goes
-            // first, while the lock is held, so that nobody takes a file on its way out.
-            if (!m_renamed)
+            // Unless it became the logo, the name goes first, while the lock is held, so that
+            // nobody takes a file on its way out; and only while it still names this file.
+            if (!m_renamed && stillNamed())
                 ::unlinkat(m_dir, m_names.replacement.constData(), 0);
             ::close(m_fd);
         }
@@ -105,6 +105,16 @@ public:
     int file() const { return m_fd; }
     // After the file has taken the logo's name: it is the logo now, and stays.
     void renamed() { m_renamed = true; }
+
+    // Whether the replacement's name still refers to the held file.
+    bool stillNamed() const
+    {
+        struct stat held;
+        struct stat named;
+        return ::fstat(m_fd, &held) == 0
+            && ::fstatat(m_dir, m_names.replacement.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+            && sameFile(held, named);
+    }
 
 private:
     // Locks an open replacement file and checks that the name still refers to it: another
@@ -138,10 +148,12 @@ private:
         struct stat st;
         if (::fstatat(m_dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             return errno == ENOENT ? Leftover::Gone : Leftover::Failed;
-        if (!S_ISREG(st.st_mode)) {
-            // Never a file of ours (a link, say): only the directory's owner can have put it
-            // there. It goes itself, never what it points to; a directory stays, and the
-            // logo cannot be changed until it is gone.
+        if (!S_ISREG(st.st_mode) || (st.st_mode & 077) != 0) {
+            // Never the lock of a copy at work, which is a plain file open to nobody else: a
+            // link, say, which only someone who may change the directory can have put there,
+            // or a file that others may open (and lock), such as one an older version left.
+            // It goes itself, never what it points to; a directory stays, and the logo cannot
+            // be changed until it is gone.
             if (::unlinkat(m_dir, name, 0) == 0 || errno == ENOENT)
                 return Leftover::Gone;
             return isLackOfRights(errno) ? Leftover::NeedsRights : Leftover::Failed;
@@ -302,6 +314,10 @@ WriteResult writeFile(const QString &path, std::initializer_list<QByteArrayView>
 
     if (hook)
         hook(WriteStep::AboutToReplace);
+    // Another copy that took a planted entry at the name for a leftover may have removed the
+    // file meanwhile; what stands there now is not this copy's to rename.
+    if (!lock.stillNamed())
+        return WriteResult::CannotCreate;
     if (::renameat(dir, names.replacement.constData(), dir, names.logo.constData()) != 0)
         return isLackOfRights(errno) ? WriteResult::NeedsRights : WriteResult::CannotCreate;
     lock.renamed();

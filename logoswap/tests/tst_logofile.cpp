@@ -701,12 +701,15 @@ void TestLogoFile::secondCopyKeepsOffAWriteInProgress()
 void TestLogoFile::otherUserCannotHoldUpAChange_data()
 {
     QTest::addColumn<Before>("before");
-    QTest::addColumn<bool>("leftover");
+    QTest::addColumn<int>("leftoverMode"); // of the new file a killed run left; 0: none
     QTest::addColumn<QByteArray>("held");
-    QTest::newRow("no logo") << Before::None << false << QByteArray("holding directory");
-    QTest::newRow("a logo") << Before::File << false << QByteArray("holding directory logo logo-record");
-    QTest::newRow("a logo and a killed run's new file") << Before::File << true
+    QTest::newRow("no logo") << Before::None << 0 << QByteArray("holding directory");
+    QTest::newRow("a logo") << Before::File << 0 << QByteArray("holding directory logo logo-record");
+    QTest::newRow("a logo and a killed run's new file") << Before::File << 0600
                                                         << QByteArray("holding directory logo logo-record");
+    // A file others may open, as older versions made it: the other user holds it too.
+    QTest::newRow("a new file others may open") << Before::None << 0644
+                                                << QByteArray("holding directory replacement replacement-record");
 }
 
 // A user who may not change the drive's root takes every lock he can get on it, on the logo
@@ -718,7 +721,7 @@ void TestLogoFile::otherUserCannotHoldUpAChange()
     QSKIP("There the replacement is opened shared with nobody; no other user can open it at all.");
 #else
     QFETCH(Before, before);
-    QFETCH(bool, leftover);
+    QFETCH(int, leftoverMode);
     QFETCH(QByteArray, held);
     if (::geteuid() != 0)
         QSKIP("Only root can start a process as another user (nobody); run the tests as root to cover this.");
@@ -728,9 +731,9 @@ void TestLogoFile::otherUserCannotHoldUpAChange()
                                                      | QFile::ExeOther));
     if (before == Before::File)
         QCOMPARE(::chmod(QFile::encodeName(logoPath()).constData(), 0644), 0);
-    if (leftover) {
+    if (leftoverMode != 0) {
         writeFile(leftoverPath(), m_picture2.first(1078));
-        QCOMPARE(::chmod(QFile::encodeName(leftoverPath()).constData(), 0600), 0);
+        QCOMPARE(::chmod(QFile::encodeName(leftoverPath()).constData(), static_cast<mode_t>(leftoverMode)), 0);
     }
 
     QProcess other;
@@ -740,11 +743,11 @@ void TestLogoFile::otherUserCannotHoldUpAChange()
         QVERIFY2(other.waitForReadyRead(60000), "the other user's process ended before it held its locks");
     QCOMPARE(other.readLine().trimmed(), held);
 
-    SaveBitmapFile(m_picture1, drive(), logoFileName());
+    QCOMPARE(saveFailure(m_picture1), QString());
     QVERIFY(readAll(logoPath()) == m_picture1);
     QCOMPARE(RestoreOriginalLogo(drive(), logoFileName()), Restored::Gone);
     QCOMPARE(driveEntries(), QStringList());
-    SaveBitmapFile(m_picture2, drive(), logoFileName());
+    QCOMPARE(saveFailure(m_picture2), QString());
     QVERIFY(readAll(logoPath()) == m_picture2);
     QVERIFY(DeleteFile(drive(), logoFileName()));
     QCOMPARE(driveEntries(), QStringList());
