@@ -133,21 +133,44 @@ void TForm1::Button1Click()
 {
     // Two separate tests, as written: exactly one of them holds.
     if (RadioButton1->isChecked()) {
-        SaveBitmapFile(pictureBitmap(Logo::Logo1), m_driveCRoot, logoFileName());
+        saveLogo(Logo::Logo1);
         kit::showMessage(QStringLiteral("Původní logo bylo úspěšně nahrazeno."));
     }
     if (RadioButton2->isChecked()) {
-        SaveBitmapFile(pictureBitmap(Logo::Logo2), m_driveCRoot, logoFileName());
+        saveLogo(Logo::Logo2);
         kit::showMessage(QStringLiteral("Původní logo bylo úspěšně nahrazeno."));
+    }
+}
+
+void TForm1::saveLogo(Logo logo)
+{
+    try {
+        SaveBitmapFile(pictureBitmap(logo), m_driveCRoot, logoFileName());
+    } catch (const NeedsRights &) {
+        if (!m_helper)
+            throw;
+        // The helper writes the same picture with the same rules; a cancelled password
+        // prompt, a refusal or no helper at all fail as the write itself did.
+        const auto status = runHelper(*m_helper, logo == Logo::Logo1 ? helper::Action::WriteLogo1
+                                                                     : helper::Action::WriteLogo2);
+        if (status == helper::Done)
+            return;
+        if (status == helper::StreamWriteError)
+            throw kit::Failure(QStringLiteral("Stream write error"));
+        throw;
     }
 }
 
 void TForm1::Button2Click()
 {
-    // A refused deletion reports nothing itself; the second test notices it.
-    if (FileExists(m_driveCRoot, logoFileName()))
-        DeleteFile(m_driveCRoot, logoFileName());
-    if (!FileExists(m_driveCRoot, logoFileName()))
+    // A refused deletion reports nothing itself; the second existence test notices it. Both
+    // are one step, so that another copy's write in progress counts as a logo that stands.
+    Restored restored = RestoreOriginalLogo(m_driveCRoot, logoFileName());
+    if (restored == Restored::NeedsRights) {
+        restored = m_helper && runHelper(*m_helper, helper::Action::Restore) == helper::Done ? Restored::Gone
+                                                                                             : Restored::Kept;
+    }
+    if (restored == Restored::Gone)
         kit::showMessage(QStringLiteral("Původní logo bylo úspěšně obnoveno."));
     else
         kit::showMessage(QStringLiteral("Při pokusu o obnovení původního logo došlo k chybě."));
