@@ -31,6 +31,12 @@ export DISPLAY=:$(head -n1 "$work/display")
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export HOME=$work/home XDG_RUNTIME_DIR=$work LANG=C.UTF-8
 mkdir -p "$HOME"
+# A Czech user's Windows, from the locale the Windows build generated for its tests: its code
+# page gives the title bars a face with every Czech letter.
+if [ -d "$build/locale/cs_CZ.UTF-8" ]; then
+    export LOCPATH=$build/locale LANG=cs_CZ.UTF-8
+    unset LC_ALL
+fi
 wine wineboot --init >/dev/null 2>&1
 wineserver -w
 cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
