@@ -25,7 +25,7 @@ foreach(folder umask IN ZIP_LISTS folders umasks)
     set(build ${WORK_DIR}/${folder})
     message(STATUS "building in ${build} under umask ${umask}")
     execute_process(
-        COMMAND sh -c "umask ${umask} && b=\"$1\" && shift && \"$1\" -S \"$2\" -B \"$b\" -G \"$3\" \"$@\" >\"$b.log\" && \"$1\" --build \"$b\" -j 8 >>\"$b.log\" && cd \"$b\" && \"$4\" -G ${PACKAGE} >>\"$b.log\""
+        COMMAND sh -c "umask ${umask} && b=\"$1\" cmake=\"$2\" source=\"$3\" generator=\"$4\" cpack=\"$5\" && shift 5 && \"$cmake\" -S \"$source\" -B \"$b\" -G \"$generator\" \"$@\" >\"$b.log\" 2>&1 && \"$cmake\" --build \"$b\" -j 8 >>\"$b.log\" 2>&1 && cd \"$b\" && \"$cpack\" -G ${PACKAGE} >>\"$b.log\" 2>&1"
                 sh ${build} ${CMAKE_COMMAND} ${SOURCE_DIR} ${GENERATOR} ${CMAKE_CPACK_COMMAND} ${options}
         RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
