@@ -321,7 +321,9 @@ void Form::setTitle(const QString &title)
 {
     if (title == windowTitle())
         return;
-    setWindowTitle(title);
+    // Rewritten every second while a call runs: the window system's notices of it would
+    // wake the program once more each time.
+    kit::setTitleUnheard(this, title);
     if (title.isEmpty())
         kit::showEmptyTitle(this);
 }
