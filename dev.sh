@@ -13,9 +13,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # What building and starting a program needs: the compiler and build tools, Qt 6 (whose
-# platform plugins, X11's among them, come with libqt6gui6), the X11 client libraries (xcb, Xlib) for
-# what Qt offers no call for (window properties, the display's answer before the start, a lost
-# connection), and the fonts the layouts name.
+# platform plugins, X11's among them, come with libqt6gui6), the X11 client libraries (xcb,
+# Xlib) for what Qt offers no call for (window properties, the display's answer before the
+# start, a lost connection), and the fonts the layouts name.
 BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6gui6 libgl-dev libxcb1-dev libx11-dev
