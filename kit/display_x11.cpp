@@ -9,6 +9,7 @@
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -84,6 +85,10 @@ int onLostConnection(::Display *)
     std::_Exit(EXIT_FAILURE);
 }
 
+void onBrokenPipe(int)
+{
+}
+
 } // namespace
 
 XAnswer tryXDisplay(const QString &name)
@@ -122,13 +127,25 @@ bool systemHasOwnScreen()
     return false;
 }
 
-void endQuietlyOnLostDisplay()
+void endInOneLineOnLostDisplay()
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->display())
         return;
     watchedConnection = x11->connection();
     XSetIOErrorHandler(onLostConnection);
+    // A request written to a server that has just gone raises SIGPIPE, which would end the
+    // process without a word before the connection is found lost; caught, the write fails
+    // and the loss is said. Caught, not ignored: the programs this one starts get the
+    // signal as usual.
+    struct sigaction current = {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        struct sigaction caught = {};
+        caught.sa_handler = onBrokenPipe;
+        sigemptyset(&caught.sa_mask);
+        caught.sa_flags = SA_RESTART;
+        sigaction(SIGPIPE, &caught, nullptr);
+    }
 }
 
 } // namespace kit

@@ -104,7 +104,8 @@ judge() {
 # pid is its process.
 launch() {
     local binary=$1; shift
-    rm -rf "$work/cwd" && mkdir "$work/cwd"
+    # What the last program said must not pass for this one's word, nor it be taken as started.
+    rm -rf "$work/cwd" "$work/out" "$work/err" && mkdir "$work/cwd"
     (cd "$work/cwd" && ulimit -c unlimited &&
         exec env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work/runtime" ASAN_OPTIONS=detect_leaks=0 \
             "$@" "$binary" >"$work/out" 2>"$work/err") &
