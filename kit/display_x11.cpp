@@ -73,8 +73,10 @@ private:
 
 xcb_connection_t *watchedConnection = nullptr;
 
-// Xlib calls this where it finds the connection gone, and would add lines of its own after
-// Qt's and end the process itself; Qt's event loop says the same in one line.
+// Xlib calls this when it is the first to find the connection gone, as Qt's event loop
+// flushes its requests at the end of a pass. Qt's own handler here would say one line and
+// Xlib's default one or two more; this says the line the event loop says when it finds the
+// loss itself, so that every loss reads the same.
 int onLostConnection(::Display *)
 {
     const int error = watchedConnection ? xcb_connection_has_error(watchedConnection) : 0;
