@@ -33,6 +33,8 @@ TEST_PACKAGES=(
     # The accessibility test: what a screen reader hears, read through AT-SPI with its Python
     # binding, on a session bus of the test's own that starts the accessibility bus.
     python3-pyatspi at-spi2-core dbus-daemon
+    # The static check of the programs' code and tests for Qt's pitfalls (tests/clazy).
+    clazy
 )
 
 # For ./dev.sh windows: the cross compiler, Wine with its own fonts to run the programs and
