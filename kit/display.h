@@ -32,6 +32,6 @@ bool systemHasOwnScreen();
 // Once the application object is open on X11: a connection to the X server lost under any
 // window ends the process with the one line Qt's event loop says for it and status 1, also
 // where Qt's X11 library is the first to find it. Elsewhere it does nothing.
-void endQuietlyOnLostDisplay();
+void endInOneLineOnLostDisplay();
 
 } // namespace kit

@@ -19,7 +19,7 @@ bool systemHasOwnScreen()
     return true;
 }
 
-void endQuietlyOnLostDisplay()
+void endInOneLineOnLostDisplay()
 {
 }
 

@@ -9,6 +9,7 @@
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -72,8 +73,10 @@ private:
 
 xcb_connection_t *watchedConnection = nullptr;
 
-// Xlib calls this where it finds the connection gone, and would add lines of its own after
-// Qt's and end the process itself; Qt's event loop says the same in one line.
+// Xlib calls this when it is the first to find the connection gone, as Qt's event loop
+// flushes its requests at the end of a pass. Qt's own handler here would say one line and
+// Xlib's default one or two more; this says the line the event loop says when it finds the
+// loss itself, so that every loss reads the same.
 int onLostConnection(::Display *)
 {
     const int error = watchedConnection ? xcb_connection_has_error(watchedConnection) : 0;
@@ -82,6 +85,10 @@ int onLostConnection(::Display *)
     // Not exit(): Xlib holds its lock here, and whatever exit() ran that reached for the
     // display would wait for ever.
     std::_Exit(EXIT_FAILURE);
+}
+
+void onBrokenPipe(int)
+{
 }
 
 } // namespace
@@ -122,13 +129,25 @@ bool systemHasOwnScreen()
     return false;
 }
 
-void endQuietlyOnLostDisplay()
+void endInOneLineOnLostDisplay()
 {
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->display())
         return;
     watchedConnection = x11->connection();
     XSetIOErrorHandler(onLostConnection);
+    // A request written to a server that has just gone raises SIGPIPE, which would end the
+    // process without a word before the connection is found lost; caught, the write fails
+    // and the loss is said. Caught, not ignored: the programs this one starts get the
+    // signal as usual.
+    struct sigaction current = {};
+    if (sigaction(SIGPIPE, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        struct sigaction caught = {};
+        caught.sa_handler = onBrokenPipe;
+        sigemptyset(&caught.sa_mask);
+        caught.sa_flags = SA_RESTART;
+        sigaction(SIGPIPE, &caught, nullptr);
+    }
 }
 
 } // namespace kit

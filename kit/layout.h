@@ -43,6 +43,7 @@ class Member
 {
 public:
     constexpr Member() = default;
+    // Not explicit, so that a row reads `.fills = &Label1`.
     template<typename T>
     constexpr Member(T **member)
         : m_member(member)
@@ -130,9 +131,11 @@ void buildControls(QWidget &client, const Window &windowLayout, std::span<const 
 // controls.
 void buildWindow(QWidget &window, const Window &windowLayout, std::span<const Control> rows);
 
-// The control of a built window by its layout name, as the class the caller works with. A
-// name the layout does not hold, or a control of another class, is a programming error: the
-// look-up ends the program, naming the window, the name and the class asked for.
+// The control of a built window by its layout name, as the class the caller works with: for
+// tests and for a forms layer that resolves its names once (a window's own code reaches its
+// controls through the members its rows fill). A name the layout does not hold, or a control
+// of another class, is a programming error: the look-up ends the program, naming the window,
+// the name and the class asked for.
 QWidget *findControl(const QWidget &window, QAnyStringView name, const QMetaObject &kind);
 template<typename T>
 T *control(const QWidget &window, QAnyStringView name)

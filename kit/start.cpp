@@ -135,7 +135,7 @@ Start::Start(int &argc, char **argv, const Program &program)
         const StartFailureGuard guard(executable, asked);
         m_app = std::make_unique<QApplication>(argc, argv);
     }
-    endQuietlyOnLostDisplay();
+    endInOneLineOnLostDisplay();
     // Without a single font every text would be drawn as boxes, and nothing would say why.
     // The family names alone do not tell: the generic ones (Sans Serif, Serif, Monospace)
     // are listed with no font behind them.

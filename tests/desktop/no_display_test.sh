@@ -104,7 +104,8 @@ judge() {
 # pid is its process.
 launch() {
     local binary=$1; shift
-    rm -rf "$work/cwd" && mkdir "$work/cwd"
+    # What the last program said must not pass for this one's word, nor it be taken as started.
+    rm -rf "$work/cwd" "$work/out" "$work/err" && mkdir "$work/cwd"
     (cd "$work/cwd" && ulimit -c unlimited &&
         exec env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work/runtime" ASAN_OPTIONS=detect_leaks=0 \
             "$@" "$binary" >"$work/out" 2>"$work/err") &
@@ -141,10 +142,19 @@ if ! command -v Xvfb >/dev/null || ! command -v openbox >/dev/null || ! command 
     exit 0
 fi
 
-# An X server that lets in only the holders of its cookie: a wrong one, or none at all.
-xauth -q -f "$work/server.auth" add :0 MIT-MAGIC-COOKIE-1 00112233445566778899aabbccddeeff 2>/dev/null
+# cookie_file FILE DISPLAY-NUMBER COOKIE: an authority file with one MIT-MAGIC-COOKIE-1 entry
+# for that display on any host (family 0xffff, no address), COOKIE in 32 hex digits.
+cookie_file() {
+    local bytes
+    bytes=$(printf '%s' "$3" | sed 's/../\\x&/g')
+    printf "\xff\xff\x00\x00\x00\\x$(printf %02x ${#2})%s\x00\x12MIT-MAGIC-COOKIE-1\x00\x10$bytes" "$2" >"$1"
+}
+
+# An X server that lets in only the holders of its cookie: a wrong one, or none at all. The
+# server takes its file's entries whatever display they name.
+cookie_file "$work/server.auth" 0 00112233445566778899aabbccddeeff
 if x_server -auth "$work/server.auth"; then
-    xauth -q -f "$work/wrong.auth" add ":$display" MIT-MAGIC-COOKIE-1 ffeeddccbbaa99887766554433221100 2>/dev/null
+    cookie_file "$work/wrong.auth" "$display" ffeeddccbbaa99887766554433221100
     refused="the display \":$display\" refused the connection"
     wrong="$refused: Invalid MIT-MAGIC-COOKIE-1 key"
     for binary in "$@"; do
