@@ -7,6 +7,8 @@
 # FORTIFIED: an optimised build, whose C library calls are fortified. ENDBR: the build has
 # control-flow protection (x86-64), whose instructions are looked for.
 
+cmake_minimum_required(VERSION 3.25)
+
 string(REPLACE , ";" programs "${PROGRAMS}")
 string(REPLACE , ";" entries "${ENTRIES}")
 
@@ -22,17 +24,22 @@ if(NOT result EQUAL 0)
     fail("cmake --install failed")
 endif()
 
-set(expected share/doc/czdesk/copyright share/doc/czdesk/changelog.gz
+set(expected share/doc/czdesk/copyright share/doc/czdesk/changelog.gz share/lintian/overrides/czdesk
     # Startovka's helper for users without root's rights, and the polkit policy that runs it.
     libexec/czdesk/logoswap-helper share/polkit-1/actions/invalid.example.czdesk.logoswap.change-logo.policy)
 set(links)
-foreach(program ${programs})
+foreach(program entry IN ZIP_LISTS programs entries)
     list(APPEND expected bin/${program} share/man/man1/${program}.1.gz)
     # A command with a capital answers to its name in small letters too.
     string(TOLOWER ${program} lower)
     if(NOT lower STREQUAL program)
         list(APPEND expected bin/${lower} share/man/man1/${lower}.1.gz)
         list(APPEND links bin/${lower}:${program} share/man/man1/${lower}.1.gz:${program}.1.gz)
+    endif()
+    # man finds the page by the menu entry's name too (man zorivka).
+    if(NOT entry STREQUAL lower)
+        list(APPEND expected share/man/man1/${entry}.1.gz)
+        list(APPEND links share/man/man1/${entry}.1.gz:${program}.1.gz)
     endif()
 endforeach()
 foreach(entry ${entries})
@@ -65,6 +72,24 @@ if(NOT installedCount EQUAL expectedCount)
     list(REMOVE_ITEM installed ${expected})
     fail("the install holds files nobody asked for: ${installed}")
 endif()
+
+# Whatever the umask (the test runs under 077 too): every folder the install made, and every
+# file, readable by all; executables runnable by all.
+file(GLOB_RECURSE tree LIST_DIRECTORIES true RELATIVE ${stage} ${stage}/*)
+foreach(entry ${tree})
+    if(IS_SYMLINK ${stage}/${entry})
+        continue()
+    endif()
+    execute_process(COMMAND stat -c %a ${stage}/${entry} OUTPUT_VARIABLE mode OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(IS_DIRECTORY ${stage}/${entry})
+        set(allowed 755)
+    else()
+        set(allowed 644 755)
+    endif()
+    if(NOT mode IN_LIST allowed)
+        fail("the install made ${entry} with mode ${mode}, not ${allowed}")
+    endif()
+endforeach()
 
 # The installed tree as a software centre reads it: each metainfo file under its component's
 # name, its desktop entry beside it.
@@ -99,7 +124,21 @@ foreach(dependency libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation2 fonts
     endif()
 endforeach()
 
+execute_process(COMMAND dpkg-deb -f ${debs} Suggests OUTPUT_VARIABLE suggests)
+if(NOT suggests MATCHES "qt6-wayland")
+    fail("the package does not suggest qt6-wayland: '${suggests}'")
+endif()
+
 execute_process(COMMAND dpkg-deb -c ${debs} OUTPUT_VARIABLE contents RESULT_VARIABLE result)
+# Every entry as Debian wants it, whatever the umask: folders drwxr-xr-x, files -rw-r--r--
+# or -rwxr-xr-x, owned by root.
+string(REGEX REPLACE "\n$" "" lines "${contents}")
+string(REPLACE "\n" ";" lines "${lines}")
+foreach(line ${lines})
+    if(NOT line MATCHES "^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x|lrwxrwxrwx) root/root ")
+        fail("the package holds an entry of the wrong mode or owner: ${line}")
+    endif()
+endforeach()
 foreach(file ${expected})
     if(NOT contents MATCHES "\\./usr/${file}( -> [^\n]*)?\n")
         fail("the package does not hold /usr/${file}")
@@ -119,6 +158,22 @@ endif()
 # What the hardening leaves in each program: the stack protector's failure handler and the C
 # library's checked functions among its imports, and the landing pads of control-flow
 # protection at the start of its functions.
+# No installed program or library carries a search path of its own: Qt is found where the
+# system keeps it.
+foreach(entry ${tree})
+    set(file ${stage}/${entry})
+    if(IS_DIRECTORY ${file} OR IS_SYMLINK ${file})
+        continue()
+    endif()
+    file(READ ${file} magic LIMIT 4 HEX)
+    if(magic STREQUAL "7f454c46")
+        execute_process(COMMAND ${READELF} --dynamic --wide ${file} OUTPUT_VARIABLE dynamic)
+        if(dynamic MATCHES "\\((RPATH|RUNPATH)\\)[^\n]*")
+            fail("${entry} carries ${CMAKE_MATCH_0}")
+        endif()
+    endif()
+endforeach()
+
 foreach(program ${programs})
     set(binary ${stage}/bin/${program})
     execute_process(COMMAND ${READELF} --dyn-syms --wide ${binary} OUTPUT_VARIABLE symbols RESULT_VARIABLE result)

@@ -54,9 +54,11 @@ endif()
 file(GLOB _czdesk_qt_licences ${CZDESK_QT_NOTICES}/*.txt)
 list(REMOVE_ITEM _czdesk_qt_licences ${CZDESK_QT_NOTICES}/SOURCE.txt)
 file(GLOB _czdesk_qt_patches ${CZDESK_QT_NOTICES}/*.patch)
+# The top folder shows the programs' folder, the read-me and the programs' licence; what goes
+# with the libraries' licences, the note of Qt's source and its patch, is in licences\.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
-install(FILES ${CZDESK_QT_NOTICES}/SOURCE.txt ${_czdesk_qt_patches} DESTINATION .)
-install(FILES ${_czdesk_qt_licences} DESTINATION licences)
+install(FILES ${CZDESK_QT_NOTICES}/SOURCE.txt DESTINATION licences RENAME Qt-SOURCE.txt)
+install(FILES ${_czdesk_qt_patches} ${_czdesk_qt_licences} DESTINATION licences)
 set(_czdesk_runtime_packages)
 foreach(_dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${_dll}
@@ -129,6 +131,15 @@ set(CPACK_NSIS_DISPLAY_NAME "Startovka, Zorivka, korbel a Tikot")
 set(CPACK_NSIS_INSTALLED_ICON_NAME "${CMAKE_INSTALL_BINDIR}\\${_czdesk_first}.exe")
 set(CPACK_NSIS_CREATE_ICONS_EXTRA "${_czdesk_create}")
 set(CPACK_NSIS_DELETE_ICONS_EXTRA "${_czdesk_delete}")
+# The installer's script is compiled a second time as the program that writes the
+# uninstaller, which runs under Wine while the installer is made (windows/NSIS.template.in).
+find_program(CZDESK_MAKENSIS makensis REQUIRED)
+set(CPACK_CZDESK_MAKENSIS ${CZDESK_MAKENSIS})
+set(CPACK_CZDESK_WINE ${CMAKE_CROSSCOMPILING_EMULATOR})
+# The packages' programs and DLLs carry the source date as their header's time stamp, as the
+# other files do (packaging/stage.cmake).
+find_program(CZDESK_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(CPACK_CZDESK_PE_TIME ${CZDESK_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/pe_time.py)
 # The template is found on CPack's module path.
 set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
 # The values reach the NSIS script as written, backslashes and line breaks included.
@@ -138,3 +149,12 @@ set(CPACK_VERBATIM_VARIABLES ON)
 # program started, the uninstall; the archive unpacked and each program started from it.
 add_test(NAME windows_packages COMMAND ${CMAKE_CURRENT_LIST_DIR}/tests/packages.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(windows_packages PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
+
+# Two cross builds in two folders give the same portable archive (the installer holds NSIS's
+# own time stamps).
+add_test(NAME windows_reproducible
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBUILD_DIR=${CMAKE_BINARY_DIR}
+                 -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/reproducible
+                 -DGENERATOR=${CMAKE_GENERATOR} -DPACKAGE=ZIP
+                 -P ${PROJECT_SOURCE_DIR}/packaging/check_reproducible.cmake)
+set_tests_properties(windows_reproducible PROPERTIES TIMEOUT 1800 RUN_SERIAL TRUE)

@@ -39,8 +39,8 @@ bin/libwinpthread-1.dll
 bin/platforms/qwindows.dll
 LICENSE.txt
 README.txt
-SOURCE.txt
-qt6-base-windows-opengl.patch
+licences/Qt-SOURCE.txt
+licences/qt6-base-windows-opengl.patch
 licences/Qt-LGPL-3.0.txt
 licences/Qt-GPL-3.0.txt
 licences/FreeType-LICENSE.txt
@@ -103,6 +103,25 @@ listed=$(python3 -c 'import sys, zipfile; print("\n".join(n for n in zipfile.Zip
 expect "the archive holds exactly the programs, their DLLs, the platform plugin and the licence texts" \
     "$listed" "$(sed "s|^|$top/|" <<<"$expected")"
 expect "the installer is a 64-bit program" "$(pe_facts "$installer" | cut -d' ' -f2)" "0x8664"
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+expect "the packages are named with the version" "$(basename "$installer") $(basename "$archive")" \
+    "czdesk-$version-win64.exe czdesk-$version-win64.zip"
+
+# described FILE: what Explorer shows of a file in its details: description, version, product.
+described() {
+    python3 - "$1" <<'EOF'
+import sys, pefile
+pe = pefile.PE(sys.argv[1])
+strings = {}
+for info in getattr(pe, "FileInfo", [[]])[0]:
+    if info.Key == b"StringFileInfo":
+        for table in info.StringTable:
+            strings.update({k.decode(): v.decode() for k, v in table.entries.items()})
+print(" | ".join(strings.get(key, "") for key in ("FileDescription", "FileVersion", "ProductName")))
+EOF
+}
+expect "the installer describes itself" "$(described "$installer")" \
+    "Instalace programů Startovka, Zorivka, korbel a Tikot | $version | Startovka, Zorivka, korbel a Tikot"
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -134,8 +153,8 @@ holds licences/FreeType-FTL.txt "The FreeType Project LICENSE"
 holds licences/PCRE2-LICENCE.txt "PCRE2 LICENCE"
 holds licences/gcc-mingw-w64-x86-64-posix-runtime-copyright.txt "GCC RUNTIME LIBRARY EXCEPTION"
 holds licences/mingw-w64-x86-64-dev-copyright.txt "mingw-w64-libraries/winpthreads"
-holds SOURCE.txt "qt6-base $(dpkg-query -W -f='${Version}' qt6-base-dev)"
-holds qt6-base-windows-opengl.patch "+#if QT_CONFIG(dynamicgl) && QT_CONFIG(opengl)"
+holds licences/Qt-SOURCE.txt "qt6-base $(dpkg-query -W -f='${Version}' qt6-base-dev)"
+holds licences/qt6-base-windows-opengl.patch "+#if QT_CONFIG(dynamicgl) && QT_CONFIG(opengl)"
 # The installer's script as CPack wrote it: the licence page, with the page text that starts
 # with the programs' licence.
 nsi=$build/_CPack_Packages/win64/NSIS/project.nsi
@@ -200,6 +219,8 @@ dir="$drive_c/Program Files/czdesk"
 expect "the installer puts exactly the packaged files and its uninstaller into C:\\Program Files\\czdesk" \
     "$( (cd "$dir" 2>/dev/null && find . -type f | sed 's|^\./||' | sort) )" \
     "$(printf '%s\nUninstall.exe\n' "$expected" | sort)"
+expect "the uninstaller describes itself as the uninstaller" "$(described "$dir/Uninstall.exe")" \
+    "Odinstalace programů Startovka, Zorivka, korbel a Tikot | $version | Startovka, Zorivka, korbel a Tikot"
 menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
 for program in "${programs[@]}"; do
     IFS='|' read -r exe entry title <<<"$program"
