@@ -9,13 +9,42 @@ namespace {
 using Phase = Placement::Phase;
 using Kind = WindowReport::Kind;
 
+QPoint inset(const QMargins &frame)
+{
+    return {frame.left(), frame.top()};
+}
+
+void remember(Placement &placement, QPoint client, QPoint outer)
+{
+    std::shift_right(placement.askedClients.begin(), placement.askedClients.end(), 1);
+    std::shift_right(placement.askedOuters.begin(), placement.askedOuters.end(), 1);
+    placement.askedClients.front() = client;
+    placement.askedOuters.front() = outer;
+    placement.asked = std::min(placement.asked + 1, rememberedRequests);
+}
+
+// A client or outer corner the program asked for, or an asked outer corner with the frame
+// around it: the window manager carrying out one of our requests, whenever it comes, and
+// whichever of the corners the window manager took it for.
+bool askedForByUs(const Placement &placement, const QRect &client, const QRect &outer)
+{
+    const QPoint frameInset = inset(placement.frame);
+    for (int i = 0; i < placement.asked; ++i) {
+        const QPoint askedClient = placement.askedClients[std::size_t(i)];
+        const QPoint askedOuter = placement.askedOuters[std::size_t(i)];
+        for (const QPoint corner : {client.topLeft(), outer.topLeft()}) {
+            if (corner == askedClient || corner == askedOuter || corner == askedOuter + frameInset)
+                return true;
+        }
+    }
+    return false;
+}
+
 PlacementAction placeAt(Placement &placement, PlacementAction::Kind kind = PlacementAction::Kind::Place)
 {
     ++placement.placings;
-    const QPoint inset(placement.frame.left(), placement.frame.top());
-    const QPoint client = placement.target + inset;
-    std::shift_right(placement.askedClients.begin(), placement.askedClients.end(), 1);
-    placement.askedClients.front() = client;
+    const QPoint client = placement.target + inset(placement.frame);
+    remember(placement, client, placement.target);
     return {kind, placement.target, client, !placement.frameReported};
 }
 
@@ -29,14 +58,25 @@ void aimFor(Placement &placement, const PlacementGoal &goal, const QSize &outerS
 PlacementAction leaveToUser(Placement &placement, const QRect &outer)
 {
     placement.phase = Phase::LeftToUser;
+    placement.leftToUser = true;
     placement.target = outer.topLeft();
     return {};
+}
+
+PlacementAction created(Placement &placement, const PlacementGoal &goal)
+{
+    placement = Placement{};
+    aimFor(placement, goal, goal.client);
+    remember(placement, placement.target, placement.target);
+    return {PlacementAction::Kind::Place, placement.target, placement.target, true};
 }
 
 PlacementAction shown(Placement &placement, const PlacementGoal &goal, const WindowReport &report)
 {
     placement.activated = false;
+    placement.leftToUser = false;
     placement.placings = 0;
+    placement.restoreAskedWhileMaximized = false;
     // Until the window manager reports the frame, the one it drew last time stands for it
     // (none the first time): a window shown again is placed right at once.
     aimFor(placement, goal, goal.client.grownBy(placement.frame));
@@ -49,15 +89,16 @@ PlacementAction shown(Placement &placement, const PlacementGoal &goal, const Win
     return placeAt(placement);
 }
 
-PlacementAction resizedByProgram(Placement &placement, const PlacementGoal &goal, const QRect &outer)
+PlacementAction resizedByProgram(Placement &placement, const PlacementGoal &goal, const WindowReport &report,
+                                 const QRect &outer)
 {
     if (placement.phase == Phase::Hidden)
         return {};
     const QSize outerSize = goal.client.grownBy(placement.frame);
-    // A centred window nobody has used yet is centred by its new size (a message box fits
-    // itself to its text as it is shown); any other keeps its corner where it stands and
-    // grows to the right and down.
-    if (!goal.corner && !placement.activated && placement.phase != Phase::LeftToUser)
+    // A centred window not on the screen yet is centred by its new size (a message box fits
+    // itself to its text as it is shown); one on the screen keeps its corner where it stands
+    // and grows to the right and down, whether anyone has used it or not.
+    if (!goal.corner && !report.mapped && !placement.leftToUser)
         aimFor(placement, goal, outerSize);
     else
         placement.outerSize = outerSize;
@@ -71,30 +112,43 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
 {
     if (placement.phase == Phase::Hidden)
         return {};
-    // A fixed window never stays maximised or full screen: it returns to its own size and
-    // place. One the window manager gives another size without saying why is left so.
+    // A fixed window never stays maximised, full screen or of another size: it returns to
+    // its own size and place, whether or not the window manager says why it changed it.
     const bool enlarged = report.maximized || report.client.size() != goal.client;
     if (!enlarged && outer.topLeft() == placement.target)
         placement.placings = 0; // where it belongs: the count of tries starts again
     // A window manager that undoes every move or restore of ours keeps its way after a few.
     const bool triedEnough = placement.placings >= mostPlacings;
 
-    if (placement.phase == Phase::Restoring || enlarged) {
-        // Some window managers (fluxbox) report a maximise in pieces: a new frame, the size,
-        // the move, and the state last. Until the state comes every move is theirs, and a
-        // restore asked before it would change nothing; it is asked once the state is there.
+    if (enlarged) {
         placement.phase = Phase::Restoring;
-        if (enlarged) {
-            if (!report.maximized || placement.restoreAskedWhileMaximized || triedEnough)
+        if (triedEnough)
+            return {};
+        if (report.maximized) {
+            // Some window managers (fluxbox) report a maximise in pieces, the state last; a
+            // state taken back once is enough while it lasts.
+            if (placement.restoreAskedWhileMaximized)
                 return {};
             placement.restoreAskedWhileMaximized = true;
             return placeAt(placement, PlacementAction::Kind::RestoreNormal);
         }
-        placement.phase = Phase::Placed;
+        // Another size without a state (fluxbox drops the state before the size, weston sets
+        // none): the window is given its own size back.
+        return placeAt(placement, PlacementAction::Kind::RestoreNormal);
+    }
+    if (placement.phase == Phase::Restoring) {
+        // Back at its size: it goes back to where it stood, the user's spot or its own. Every
+        // move until it stands there is the window manager's, which may still be on its way
+        // (fluxbox's maximise in pieces goes on after the size has come back).
+        if (!placement.leftToUser && outer.size() != placement.outerSize)
+            aimFor(placement, goal, outer.size());
+        if (outer.topLeft() != placement.target && !triedEnough)
+            return placeAt(placement);
+        placement.phase = placement.leftToUser ? Phase::LeftToUser : Phase::Placed;
         placement.restoreAskedWhileMaximized = false;
-        if (outer.topLeft() == placement.target || triedEnough)
-            return {};
-        return placeAt(placement);
+        if (triedEnough && outer.topLeft() != placement.target)
+            return leaveToUser(placement, outer); // the window manager's spot, which it keeps
+        return {};
     }
 
     switch (placement.phase) {
@@ -109,21 +163,22 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
             return {};
         return placeAt(placement);
     case Phase::Placed:
-    case Phase::LeftToUser:
-        if (placement.phase == Phase::Placed && outer.size() != placement.outerSize && !placement.activated)
+    case Phase::LeftToUser: {
+        if (placement.phase == Phase::Placed && outer.size() != placement.outerSize)
             aimFor(placement, goal, outer.size()); // a frame of another size than expected
         if (outer.topLeft() == placement.target)
             return {};
-        // Only a window that has been active can have been moved by the user, and the user
-        // moves the whole frame by its title bar, which stays on the screen: a frame that
-        // changes, or a title bar above the screen (a window manager framing the window anew,
-        // by way of the screen's corner), is the window manager's doing.
-        // A move of ours that the window system carries out late is no user's either.
-        if ((placement.activated && !frameChanged && outer.top() >= goal.screen.top()
-             && !std::ranges::count(placement.askedClients, report.client.topLeft()))
-            || triedEnough)
+        // What is left is the user's drag: a window that has been active, moved by its title
+        // bar, which stays on the screen, in a frame that stays as it was, to a spot the
+        // program never asked for. A frame that comes, goes or changes, or a title bar above
+        // the screen, is the window manager framing the window anew; a spot of ours is the
+        // window manager carrying out our request, however late.
+        const bool usersDrag = placement.activated && report.frame && !frameChanged && outer.top() >= goal.screen.top()
+            && !askedForByUs(placement, report.client, outer);
+        if (usersDrag || triedEnough)
             return leaveToUser(placement, outer);
         return placeAt(placement); // moved by the window manager: back where it belongs
+    }
     case Phase::Hidden:
     case Phase::Restoring:
         break;
@@ -142,19 +197,27 @@ QPoint centredPosition(const QRect &screen, const QSize &outer)
 
 PlacementAction decidePlacement(Placement &placement, const PlacementGoal &goal, const WindowReport &report)
 {
-    // A frame that comes, goes or changes: the window manager reframes the window.
-    const bool frameChanged = report.frame ? (!placement.frameReported || *report.frame != placement.frame)
-                                           : placement.frameReported;
+    if (report.kind == Kind::Created)
+        return created(placement, goal);
+    // A frame that comes, goes or changes: the window manager reframes the window. One that
+    // goes leaves the window frameless until another comes.
+    const bool frameChanged = report.frame != placement.lastFrame;
     if (report.frame) {
         placement.frame = *report.frame;
         placement.frameReported = true;
+    } else if (placement.lastFrame) {
+        placement.frame = QMargins();
+        placement.frameReported = false;
     }
+    placement.lastFrame = report.frame;
     const QRect outer = report.client.marginsAdded(placement.frame);
     switch (report.kind) {
+    case Kind::Created:
+        break;
     case Kind::Shown:
         return shown(placement, goal, report);
     case Kind::ResizedByProgram:
-        return resizedByProgram(placement, goal, outer);
+        return resizedByProgram(placement, goal, report, outer);
     case Kind::Activated: {
         // What came with the activation (a frame reported by now) counts as the window
         // manager's; only moves after it can be the user's.
@@ -164,6 +227,7 @@ PlacementAction decidePlacement(Placement &placement, const PlacementGoal &goal,
     }
     case Kind::Hidden:
         placement.phase = Phase::Hidden;
+        placement.lastFrame.reset();
         return {};
     case Kind::Geometry:
         break;

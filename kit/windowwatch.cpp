@@ -5,11 +5,15 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QWindow>
 
 namespace kit {
 
 namespace {
+
+// What each window reported and what was answered: QT_LOGGING_RULES=czdesk.placement.debug=true
+Q_LOGGING_CATEGORY(placementTrace, "czdesk.placement", QtWarningMsg)
 
 // The size the program gives a window: a fixed one where it has fixed it.
 QSize programSize(const QWidget &window)
@@ -115,6 +119,7 @@ private:
         WindowReport what;
         what.kind = kind;
         what.maximized = m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        what.mapped = m_window.windowHandle() && m_window.windowHandle()->isExposed();
         if (const std::optional<NativeGeometry> native = nativeGeometry(&m_window)) {
             goal.screen = native->screen;
             what.client = native->client;
@@ -124,7 +129,11 @@ private:
             if (const std::optional<QMargins> frame = reportedFrame(m_window))
                 what.frame = pixels.toDevice(*frame);
         }
-        carryOut(decidePlacement(m_placement, goal, what), pixels);
+        const PlacementAction action = decidePlacement(m_placement, goal, what);
+        qCDebug(placementTrace) << m_window.objectName() << int(kind) << what.client << what.frame.value_or(QMargins())
+                                << what.frame.has_value() << what.maximized << what.mapped << "->" << int(action.kind)
+                                << action.outer << action.client << action.byOuter << int(m_placement.phase);
+        carryOut(action, pixels);
     }
 
     void carryOut(const PlacementAction &action, const ScreenPixels &pixels)
