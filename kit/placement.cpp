@@ -132,8 +132,12 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
             placement.restoreAskedWhileMaximized = true;
             return placeAt(placement, PlacementAction::Kind::RestoreNormal);
         }
-        // Another size without a state (fluxbox drops the state before the size, weston sets
-        // none): the window is given its own size back.
+        // Another size without a state: fluxbox reports a maximise in pieces, the size before
+        // the state, and drops the state before the size; weston sets none. The size is taken
+        // back once a state has come and gone, or once the window system has said nothing
+        // more: any sooner, and the window manager's next piece lands on a window of ours.
+        if (!placement.restoreAskedWhileMaximized && report.kind != Kind::Settled)
+            return {};
         return placeAt(placement, PlacementAction::Kind::RestoreNormal);
     }
     if (placement.phase == Phase::Restoring) {
@@ -230,6 +234,7 @@ PlacementAction decidePlacement(Placement &placement, const PlacementGoal &goal,
         placement.lastFrame.reset();
         return {};
     case Kind::Geometry:
+    case Kind::Settled:
         break;
     }
     return geometry(placement, goal, report, outer, frameChanged);

@@ -36,6 +36,7 @@ struct WindowReport
         Activated,        // it became the active window
         ResizedByProgram, // the program gave it another size (a window that grows)
         Hidden,           // the program hid it; the next show places it anew
+        Settled,          // the window system has said nothing more for a while
     };
     Kind kind = Kind::Geometry;
     QRect client = {};             // the client area

@@ -45,6 +45,7 @@ struct Step
         FrameBack,      // the frame comes back as it was, the client moved into it
         DropState,      // fluxbox: the state dropped, the size left as it was
         MaximizeWithoutState, // weston: maximised by a double click on the title, no state set
+        Quiet,          // the window system says nothing more for a while
     };
     Kind kind;
     QPoint at = {};
@@ -249,6 +250,9 @@ private:
             m_client = m_goal.screen.marginsRemoved(m_frame);
             report(Kind::Geometry);
             break;
+        case Step::Quiet:
+            report(Kind::Settled);
+            break;
         }
     }
 
@@ -388,7 +392,7 @@ void TestPlacement::outerFrameEndsUp_data()
         << QRect(439 - 6, 452 - 32, 413, 152);
     QTest::newRow("weston: maximised by a double click, no state: back to its size")
         << Row{centred297, {.frame = weston, .followsMovesOnceMapped = false, .placesItsFrame = false},
-               {{S::Create}, {S::Show}, {S::Map}, {S::Activate}, {S::MaximizeWithoutState}}}
+               {{S::Create}, {S::Show}, {S::Map}, {S::Activate}, {S::MaximizeWithoutState}, {S::Quiet}}}
         << QRect(0, 0, 309, 231);
     QTest::newRow("a frame that never arrives: the user's drag stays")
         << Row{centred297, {.frame = weston}, {{S::Create}, {S::Show}, {S::Map}, {S::Activate}, {S::Drag, {70, 80}}}}
