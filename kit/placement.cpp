@@ -172,12 +172,13 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
             aimFor(placement, goal, outer.size()); // a frame of another size than expected
         if (outer.topLeft() == placement.target)
             return {};
-        // What is left is the user's drag: a window that has been active, moved by its title
+        // What is left is the user's drag: a window on the screen that has been active, moved by its title
         // bar, which stays on the screen, in a frame that stays as it was, to a spot the
         // program never asked for. A frame that comes, goes or changes, or a title bar above
         // the screen, is the window manager framing the window anew; a spot of ours is the
         // window manager carrying out our request, however late.
-        const bool usersDrag = placement.activated && report.frame && !frameChanged && outer.top() >= goal.screen.top()
+        const bool usersDrag = placement.activated && report.mapped && report.frame && !frameChanged
+            && outer.top() >= goal.screen.top()
             && !askedForByUs(placement, report.client, outer);
         if (usersDrag || triedEnough)
             return leaveToUser(placement, outer);
