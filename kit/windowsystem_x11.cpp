@@ -178,9 +178,14 @@ std::optional<NativeGeometry> nativeGeometry(const QWidget *window)
     if (size && corner) {
         geometry = NativeGeometry{};
         geometry->client = QRect(corner->dst_x, corner->dst_y, size->width, size->height);
-        // The screen as X11 has it: Qt keeps its corner and scales its size.
-        if (const QScreen *screen = window->screen())
+        // The screen as X11 has it: Qt keeps its corner and scales its size, which it rounds
+        // to its logical pixels (1024 high at 150 % is 683 logical, 1025 scaled back); a
+        // screen alone is the root window's size itself.
+        if (const QScreen *screen = window->screen()) {
             geometry->screen = QRect(screen->geometry().topLeft(), screen->geometry().size() * screen->devicePixelRatio());
+            if (QGuiApplication::screens().size() == 1)
+                geometry->screen.setSize(QSize(root->width_in_pixels, root->height_in_pixels));
+        }
         // The frame as the window manager reports it; none before it does, or while it
         // draws none (full screen, or no window manager at all).
         const std::vector<uint32_t> extents = cardinals(x11.connection, x11.id, atom(x11.connection, "_NET_FRAME_EXTENTS"),
