@@ -40,9 +40,15 @@ bool askedForByUs(const Placement &placement, const QRect &client, const QRect &
     return false;
 }
 
-PlacementAction placeAt(Placement &placement, PlacementAction::Kind kind = PlacementAction::Kind::Place)
+// `undone`: the window manager has put the window elsewhere than we asked, in the frame it had;
+// only such answers count as tries, not its steps of framing the window anew or carrying out
+// our requests, however many a slow machine shows of them.
+PlacementAction placeAt(Placement &placement, PlacementAction::Kind kind = PlacementAction::Kind::Place,
+                        bool undone = true)
 {
-    ++placement.placings;
+    if (undone)
+        ++placement.placings;
+    ++placement.requests;
     const QPoint client = placement.target + inset(placement.frame);
     remember(placement, client, placement.target);
     return {kind, placement.target, client, !placement.frameReported};
@@ -75,7 +81,7 @@ PlacementAction shown(Placement &placement, const PlacementGoal &goal, const Win
 {
     placement.activated = false;
     placement.leftToUser = false;
-    placement.placings = 0;
+    placement.placings = placement.requests = 0;
     placement.restoreAskedWhileMaximized = false;
     // Until the window manager reports the frame, the one it drew last time stands for it
     // (none the first time): a window shown again is placed right at once.
@@ -116,9 +122,11 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
     // its own size and place, whether or not the window manager says why it changed it.
     const bool enlarged = report.maximized || report.client.size() != goal.client;
     if (!enlarged && outer.topLeft() == placement.target)
-        placement.placings = 0; // where it belongs: the count of tries starts again
-    // A window manager that undoes every move or restore of ours keeps its way after a few.
-    const bool triedEnough = placement.placings >= mostPlacings;
+        placement.placings = placement.requests = 0; // where it belongs: the counts start again
+    // A window manager that undoes every move or restore of ours keeps its way after a few;
+    // one that keeps reframing the window after each, after a few more.
+    const bool triedEnough = placement.placings >= mostPlacings || placement.requests >= 4 * mostPlacings;
+    const bool undone = !frameChanged && !askedForByUs(placement, report.client, outer);
 
     if (enlarged) {
         placement.phase = Phase::Restoring;
@@ -130,7 +138,7 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
             if (placement.restoreAskedWhileMaximized)
                 return {};
             placement.restoreAskedWhileMaximized = true;
-            return placeAt(placement, PlacementAction::Kind::RestoreNormal);
+            return placeAt(placement, PlacementAction::Kind::RestoreNormal, undone);
         }
         // Another size without a state: fluxbox reports a maximise in pieces, the size before
         // the state, and drops the state before the size; weston sets none. The size is taken
@@ -138,7 +146,7 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
         // more: any sooner, and the window manager's next piece lands on a window of ours.
         if (!placement.restoreAskedWhileMaximized && report.kind != Kind::Settled)
             return {};
-        return placeAt(placement, PlacementAction::Kind::RestoreNormal);
+        return placeAt(placement, PlacementAction::Kind::RestoreNormal, undone);
     }
     if (placement.phase == Phase::Restoring) {
         // Back at its size: it goes back to where it stood, the user's spot or its own. Every
@@ -147,7 +155,7 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
         if (!placement.leftToUser && outer.size() != placement.outerSize)
             aimFor(placement, goal, outer.size());
         if (outer.topLeft() != placement.target && !triedEnough)
-            return placeAt(placement);
+            return placeAt(placement, PlacementAction::Kind::Place, undone);
         placement.phase = placement.leftToUser ? Phase::LeftToUser : Phase::Placed;
         placement.restoreAskedWhileMaximized = false;
         if (triedEnough && outer.topLeft() != placement.target)
@@ -165,7 +173,7 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
         aimFor(placement, goal, outer.size());
         if (outer.topLeft() == placement.target)
             return {};
-        return placeAt(placement);
+        return placeAt(placement, PlacementAction::Kind::Place, undone);
     case Phase::Placed:
     case Phase::LeftToUser: {
         if (placement.phase == Phase::Placed && outer.size() != placement.outerSize)
@@ -182,7 +190,8 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
             && !askedForByUs(placement, report.client, outer);
         if (usersDrag || triedEnough)
             return leaveToUser(placement, outer);
-        return placeAt(placement); // moved by the window manager: back where it belongs
+        // moved by the window manager: back where it belongs
+        return placeAt(placement, PlacementAction::Kind::Place, undone);
     }
     case Phase::Hidden:
     case Phase::Restoring:

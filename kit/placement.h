@@ -100,7 +100,8 @@ struct Placement
     bool activated = false; // only a window that has been active can have been moved by the user
     int placings = 0;  // moves asked for since the window last stood where it belongs: a window
                        // manager that answers each with one of its own must not keep the two
-                       // going for ever
+                       // going for ever; counted where it put the window elsewhere
+    int requests = 0;  // and every request since then, whatever the answer
 };
 
 // Half the free width and height in whole pixels, never past the screen's top left corner.

@@ -133,7 +133,7 @@ std::optional<NativeGeometry> nativeGeometry(const QWidget *window)
                           .client = client,
                           .frame = QMargins(client.left() - outer.left(), client.top() - outer.top(),
                                             outer.right() - client.right(), outer.bottom() - client.bottom()),
-                          .maximized = IsZoomed(hwnd) != 0};
+                          .maximized = IsZoomed(hwnd) != 0 || window->windowState().testFlag(Qt::WindowFullScreen)};
 }
 
 bool placeNativeWindow(QWidget *window, QPoint, QPoint client, bool, std::optional<QSize>)

@@ -162,7 +162,9 @@ private:
             goal.screen = native->screen;
             what.client = native->client;
             what.frame = native->frame;
-            what.maximized = what.maximized || native->maximized;
+            // The window manager's own word: the toolkit's copy of the state lags behind
+            // a state taken back and set again.
+            what.maximized = native->maximized;
         } else {
             what.client = QRect(pixels.toDevice(m_window.geometry().topLeft()), pixels.toDevice(m_window.size()));
             if (const std::optional<QMargins> frame = reportedFrame(m_window))
