@@ -51,7 +51,7 @@ PlacementAction placeAt(Placement &placement, PlacementAction::Kind kind = Place
     ++placement.requests;
     const QPoint client = placement.target + inset(placement.frame);
     remember(placement, client, placement.target);
-    return {kind, placement.target, client, !placement.frameReported};
+    return {kind, placement.target, client, !placement.frameReported, !placement.lastFrameGone};
 }
 
 // Works the target out afresh for the outer size the window has now; a fixed corner stays.
@@ -81,6 +81,7 @@ PlacementAction shown(Placement &placement, const PlacementGoal &goal, const Win
 {
     placement.activated = false;
     placement.leftToUser = false;
+    placement.lastFrameGone = false;
     placement.placings = placement.requests = 0;
     placement.restoreAskedWhileMaximized = false;
     // Until the window manager reports the frame, the one it drew last time stands for it
@@ -148,7 +149,12 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
             return {};
         return placeAt(placement, PlacementAction::Kind::RestoreNormal, undone);
     }
+    // A window whose frame went away (full screen, a window manager that ended) is not moved
+    // until a frame comes back: a position asked now would be read against no frame.
+    if (placement.lastFrameGone)
+        return {};
     if (placement.phase == Phase::Restoring) {
+        placement.restoreAskedWhileMaximized = false; // at its size: a state now is a new one
         // Back at its size: it goes back to where it stood, the user's spot or its own. Every
         // move until it stands there is the window manager's, which may still be on its way
         // (fluxbox's maximise in pieces goes on after the size has come back).
@@ -156,8 +162,11 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
             aimFor(placement, goal, outer.size());
         if (outer.topLeft() != placement.target && !triedEnough)
             return placeAt(placement, PlacementAction::Kind::Place, undone);
+        // Back where it stood; the window manager may still move it on its way back (xfwm4
+        // to where a full screen began), until it has said nothing more for a while.
+        if (report.kind != Kind::Settled && !triedEnough)
+            return {};
         placement.phase = placement.leftToUser ? Phase::LeftToUser : Phase::Placed;
-        placement.restoreAskedWhileMaximized = false;
         if (triedEnough && outer.topLeft() != placement.target)
             return leaveToUser(placement, outer); // the window manager's spot, which it keeps
         return {};
@@ -222,7 +231,10 @@ PlacementAction decidePlacement(Placement &placement, const PlacementGoal &goal,
     } else if (placement.lastFrame) {
         placement.frame = QMargins();
         placement.frameReported = false;
+        placement.lastFrameGone = true;
     }
+    if (report.frame)
+        placement.lastFrameGone = false;
     placement.lastFrame = report.frame;
     const QRect outer = report.client.marginsAdded(placement.frame);
     switch (report.kind) {

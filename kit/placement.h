@@ -59,6 +59,9 @@ struct PlacementAction
     // The frame has not been reported yet: the window system is asked to put the outer frame
     // at `outer` itself, as only it knows the frame it is drawing; `client` is a guess.
     bool byOuter = false;
+    // False: the size and state only. A window without its frame (full screen) is not moved:
+    // a window manager reads a position asked then against no frame, or keeps it for later.
+    bool move = true;
 };
 
 // Enough for a window manager that frames a window in two or three steps; a fourth move of
@@ -95,6 +98,7 @@ struct Placement
     std::optional<QMargins> lastFrame; // the frame in the previous report: one that comes,
                                        // goes or changes is the window manager reframing
     bool frameReported = false; // in this showing
+    bool lastFrameGone = false; // the frame went away while shown, and has not come back
     bool restoreAskedWhileMaximized = false; // and not just before the window manager said so
     bool leftToUser = false; // in this showing: it stays at the user's spot, also after a restore
     bool activated = false; // only a window that has been active can have been moved by the user

@@ -61,9 +61,11 @@ std::optional<NativeGeometry> nativeGeometry(const QWidget *window);
 
 // Moves a created window, in the screen's own pixels, so that its outer frame stands at
 // `outer` and its client area at `client`; `frameKnown`: the frame around the client is the one
-// reported, else `client` is a guess and the outer corner is what counts. With `size`, gives
-// the client that size too. False where there is no native window to move.
-bool placeNativeWindow(QWidget *window, QPoint outer, QPoint client, bool frameKnown, std::optional<QSize> size);
+// reported, else `client` is a guess and the outer corner is what counts. Without `outer` it
+// stays where it is. With `size`, gives the client that size too. False where there is no
+// native window to move.
+bool placeNativeWindow(QWidget *window, std::optional<QPoint> outer, QPoint client, bool frameKnown,
+                       std::optional<QSize> size);
 
 // Takes back a maximised or full-screen state as the window manager has it, whatever the
 // toolkit thinks the window's state is. False where the system has no such request.

@@ -136,11 +136,13 @@ std::optional<NativeGeometry> nativeGeometry(const QWidget *window)
                           .maximized = IsZoomed(hwnd) != 0 || window->windowState().testFlag(Qt::WindowFullScreen)};
 }
 
-bool placeNativeWindow(QWidget *window, QPoint, QPoint client, bool, std::optional<QSize>)
+bool placeNativeWindow(QWidget *window, std::optional<QPoint> outer, QPoint client, bool, std::optional<QSize>)
 {
     const HWND hwnd = nativeHandle(window);
     if (!hwnd)
         return false;
+    if (!outer)
+        return true;
     RECT rect{};
     GetWindowRect(hwnd, &rect);
     POINT origin{0, 0};

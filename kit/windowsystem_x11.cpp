@@ -205,7 +205,8 @@ std::optional<NativeGeometry> nativeGeometry(const QWidget *window)
     return geometry;
 }
 
-bool placeNativeWindow(QWidget *window, QPoint outer, QPoint client, bool frameKnown, std::optional<QSize> size)
+bool placeNativeWindow(QWidget *window, std::optional<QPoint> outer, QPoint client, bool frameKnown,
+                       std::optional<QSize> size)
 {
     const X11Window x11 = x11Window(window);
     if (!x11)
@@ -213,26 +214,31 @@ bool placeNativeWindow(QWidget *window, QPoint outer, QPoint client, bool frameK
     // In the screen's own pixels, past Qt's logical ones, which cannot name every pixel of a
     // scaled screen. The request is read by the window's gravity, which Qt sets.
     const bool byClient = gravity(x11) == staticGravity && frameKnown;
-    const QPoint at = byClient ? client : outer;
-    // A request to stand where it stands already is none: a window manager that places a
-    // window where it was created (weston's) takes any request before mapping for leave to
-    // place it itself.
-    if (const std::optional<NativeGeometry> now = nativeGeometry(window); now && !size) {
-        const QPoint standing = byClient ? now->client.topLeft()
-                                         : now->client.topLeft() - QPoint(now->frame.value_or(QMargins()).left(),
-                                                                          now->frame.value_or(QMargins()).top());
-        if (standing == at)
-            return true;
+    uint16_t mask = 0;
+    std::vector<uint32_t> values;
+    if (outer) {
+        const QPoint at = byClient ? client : *outer;
+        // A request to stand where it stands already is none: a window manager that places
+        // a window where it was created (weston's) takes any request before mapping for
+        // leave to place it itself.
+        const std::optional<NativeGeometry> now = nativeGeometry(window);
+        const QMargins frame = now ? now->frame.value_or(QMargins()) : QMargins();
+        const QPoint standing = now ? (byClient ? now->client.topLeft() : now->client.topLeft() - QPoint(frame.left(), frame.top()))
+                                    : QPoint();
+        if (!now || standing != at || size) {
+            mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+            values = {uint32_t(at.x()), uint32_t(at.y())};
+        }
     }
-    uint16_t mask = XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
-    std::vector<uint32_t> values{uint32_t(at.x()), uint32_t(at.y())};
     if (size) {
         mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
         values.push_back(uint32_t(size->width()));
         values.push_back(uint32_t(size->height()));
     }
-    xcb_configure_window(x11.connection, x11.id, mask, values.data());
-    xcb_flush(x11.connection);
+    if (mask) {
+        xcb_configure_window(x11.connection, x11.id, mask, values.data());
+        xcb_flush(x11.connection);
+    }
     return true;
 }
 
@@ -241,12 +247,17 @@ bool restoreNativeWindow(QWidget *window)
     const X11Window x11 = x11Window(window);
     if (!x11)
         return false;
+    // Only the states the window has: xfwm4 answers taking back a maximise that was never
+    // there by putting the window where its last maximise began, the screen's corner.
     enum : uint32_t { Remove = 0, FromApplication = 1 };
-    const xcb_atom_t state = atom(x11.connection, "_NET_WM_STATE");
-    sendToRoot(x11, state,
-               {Remove, atom(x11.connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
-                atom(x11.connection, "_NET_WM_STATE_MAXIMIZED_HORZ"), FromApplication, 0});
-    sendToRoot(x11, state, {Remove, atom(x11.connection, "_NET_WM_STATE_FULLSCREEN"), 0, FromApplication, 0});
+    const std::vector<uint32_t> states =
+        cardinals(x11.connection, x11.id, atom(x11.connection, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    const xcb_atom_t message = atom(x11.connection, "_NET_WM_STATE");
+    for (const char *name : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"}) {
+        const xcb_atom_t state = atom(x11.connection, name);
+        if (std::ranges::count(states, state))
+            sendToRoot(x11, message, {Remove, state, 0, FromApplication, 0});
+    }
     xcb_flush(x11.connection);
     return true;
 }

@@ -174,12 +174,12 @@ private:
         qCDebug(placementTrace) << m_window.objectName() << int(kind) << what.client << what.frame.value_or(QMargins())
                                 << what.frame.has_value() << what.maximized << what.mapped << "->" << int(action.kind)
                                 << action.outer << action.client << action.byOuter << int(m_placement.phase);
-        carryOut(kind, action, pixels);
+        carryOut(kind, action, pixels, what.maximized);
         if (m_placement.phase == Placement::Phase::Restoring && kind != WindowReport::Kind::Settled)
             m_settle.start();
     }
 
-    void carryOut(WindowReport::Kind kind, const PlacementAction &action, const ScreenPixels &pixels)
+    void carryOut(WindowReport::Kind kind, const PlacementAction &action, const ScreenPixels &pixels, bool maximized)
     {
         if (action.kind == PlacementAction::Kind::Wait)
             return;
@@ -191,15 +191,23 @@ private:
         }
         std::optional<QSize> size;
         if (action.kind == PlacementAction::Kind::RestoreNormal) {
-            // Asked of the window manager itself, and the toolkit told: it may have lost
-            // track of a state the window manager set again.
-            restoreNativeWindow(&m_window);
-            m_window.setWindowState(m_window.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-            size = pixels.toDevice(m_fixedSize);
+            // Asked of the window manager itself where it can be: the toolkit may have lost
+            // track of a state the window manager set again, and its own way back moves the
+            // window to where it had it before, which is no position of ours.
+            if (!restoreNativeWindow(&m_window))
+                m_window.setWindowState(m_window.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+            // A window manager that takes back its state gives back the size it had; one
+            // asked for while the state lasts is kept for later (xfwm4), with the position the
+            // window has then, the screen's corner.
+            if (!maximized)
+                size = pixels.toDevice(m_fixedSize);
         }
         if (m_window.size() != m_fixedSize)
             m_window.resize(m_fixedSize);
-        if (placeNativeWindow(&m_window, action.outer, action.client, !action.byOuter, size))
+        if (placeNativeWindow(&m_window, action.move ? std::optional(action.outer) : std::nullopt, action.client,
+                              !action.byOuter, size))
+            return;
+        if (!action.move)
             return;
         // A top-level widget's position is that of its frame: the window manager puts the
         // frame there when it draws it, which is what a window whose frame is not known yet

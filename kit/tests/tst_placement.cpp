@@ -300,6 +300,11 @@ private:
             [[fallthrough]];
         case kit::PlacementAction::Kind::Place:
             m_asked.push_back(action.client);
+            if (!action.move) {
+                if (m_mapped)
+                    report(Kind::Geometry); // the size and frame given back where it stands
+                break;
+            }
             if (m_mapped && !m_wm.followsMovesOnceMapped)
                 break;
             m_client.moveTopLeft(action.client);
