@@ -134,9 +134,10 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
         if (triedEnough)
             return {};
         if (report.maximized) {
-            // Some window managers (fluxbox) report a maximise in pieces, the state last; a
-            // state taken back once is enough while it lasts.
-            if (placement.restoreAskedWhileMaximized)
+            // Some window managers (fluxbox) report a maximise in pieces, the state last, one
+            // direction after the other: a state taken back once is enough while the window
+            // manager is at work, and asked again if it is still there once it has been quiet.
+            if (placement.restoreAskedWhileMaximized && report.kind != Kind::Settled)
                 return {};
             placement.restoreAskedWhileMaximized = true;
             return placeAt(placement, PlacementAction::Kind::RestoreNormal, undone);

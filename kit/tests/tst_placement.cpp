@@ -63,6 +63,7 @@ struct WindowManager
     std::optional<QPoint> insistsOn = {}; // moves the client back to this after every move of ours
     bool keepsMaximized = false; // once maximised, answers every change of ours by maximising again
     bool holdsAsks = false; // carries out the requests made once the window is mapped only at AnswerAll
+    bool dropsFirstRestore = false; // fluxbox half-way through a maximise: the first restore is lost
 };
 
 struct Row
@@ -283,6 +284,10 @@ private:
         case kit::PlacementAction::Kind::Wait:
             break;
         case kit::PlacementAction::Kind::RestoreNormal:
+            if (m_wm.dropsFirstRestore && !m_restoreDropped) {
+                m_restoreDropped = true;
+                break;
+            }
             // Taken back only where the window system has said it is maximised; before that
             // the toolkit thinks it is normal and asks nothing.
             if (m_maximized) {
@@ -336,6 +341,7 @@ private:
     bool m_maximized = false;
     bool m_maximizedOnce = false;
     bool m_stale = false;
+    bool m_restoreDropped = false;
     int m_depth = 0;
 
 public:
@@ -355,6 +361,7 @@ void TestPlacement::outerFrameEndsUp_data()
 
     using S = Step;
     const Goal centred297{.screen = screen1280, .client = {297, 199}};
+    const QMargins fluxbox(1, 20, 1, 1);
 
     // The centre of a 299 x 222 outer frame on 1280 x 1024: (490, 401).
     QTest::newRow("openbox: framed by way of the corner, frame reported late")
@@ -411,6 +418,10 @@ void TestPlacement::outerFrameEndsUp_data()
     QTest::newRow("a window manager that keeps it maximised is left to it")
         << Row{centred297, {.frame = openbox, .keepsMaximized = true}, {{S::Create}, {S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::Maximize}}}
         << QRect(0, 0, 1280, 1024);
+    QTest::newRow("fluxbox: the restore lost half-way through a maximise is asked again once it is quiet")
+        << Row{centred297, {.frame = fluxbox, .dropsFirstRestore = true},
+               {{S::Create}, {S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::Maximize}, {S::Quiet}}}
+        << QRect(490, 402, 299, 220);
     QTest::newRow("maximised, back to its frame")
         << Row{centred297, {.frame = openbox}, {{S::Create}, {S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::Maximize}}}
         << QRect(490, 401, 299, 222);
@@ -426,7 +437,6 @@ void TestPlacement::outerFrameEndsUp_data()
         << Row{korbel, {.frame = {0, 41, 0, 0}, .placesItsFrame = false, .holdsAsks = true},
                {{S::Create}, {S::Show}, {S::FrameBeforeMove}, {S::Configure}, {S::Activate}, {S::AnswerAll}}}
         << QRect(455, 445, 369, 134);
-    const QMargins fluxbox(1, 20, 1, 1);
     QTest::newRow("fluxbox, slow: activated before its move into the frame is reported")
         << Row{centred297, {.frame = fluxbox, .placesItsFrame = false, .holdsAsks = true},
                {{S::Create}, {S::Show}, {S::FrameBeforeMove}, {S::Activate}, {S::Configure}, {S::AnswerAll}}}
