@@ -1,6 +1,7 @@
 #include "kit/placement.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace kit {
 
@@ -59,6 +60,13 @@ void aimFor(Placement &placement, const PlacementGoal &goal, const QSize &outerS
 {
     placement.outerSize = outerSize;
     placement.target = goal.corner ? *goal.corner : centredPosition(goal.screen, outerSize);
+}
+
+// The window's own size, up to the pixel that scaling rounds either way: the toolkit gives a
+// scaled window the size of its scaled corners, which can be a pixel less than its scaled size.
+bool ownSize(const QSize &size, const QSize &own)
+{
+    return std::abs(size.width() - own.width()) <= 1 && std::abs(size.height() - own.height()) <= 1;
 }
 
 PlacementAction leaveToUser(Placement &placement, const QRect &outer)
@@ -121,7 +129,7 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
         return {};
     // A fixed window never stays maximised, full screen or of another size: it returns to
     // its own size and place, whether or not the window manager says why it changed it.
-    const bool enlarged = report.maximized || report.client.size() != goal.client;
+    const bool enlarged = report.maximized || !ownSize(report.client.size(), goal.client);
     if (!enlarged && outer.topLeft() == placement.target)
         placement.placings = placement.requests = 0; // where it belongs: the counts start again
     // A window manager that undoes every move or restore of ours keeps its way after a few;

@@ -46,6 +46,7 @@ struct Step
         DropState,      // fluxbox: the state dropped, the size left as it was
         MaximizeWithoutState, // weston: maximised by a double click on the title, no state set
         Quiet,          // the window system says nothing more for a while
+        RoundedSize,    // the window system has the client a pixel off its size (`size`), by scaling
     };
     Kind kind;
     QPoint at = {};
@@ -253,6 +254,10 @@ private:
             break;
         case Step::Quiet:
             report(Kind::Settled);
+            break;
+        case Step::RoundedSize:
+            m_client.setSize(step.size);
+            report(Kind::Geometry);
             break;
         }
     }
@@ -549,6 +554,12 @@ void TestPlacement::outerFrameEndsUp_data()
         << Row{{.screen = {1280, 0, 1600, 1000}, .client = {371, 249}}, {.frame = {4, 29, 4, 4}, .frameKnownAtShow = true},
                {{S::Create}, {S::Show}, {S::Grow, {0, 1}, {371, 300}}, {S::Map}, {S::Activate}, {S::Grow, {0, 1}, {371, 350}}}}
         << QRect(1280 + 610, 333, 379, 383);
+    // Qt gives a window at 150 % the size of its scaled corners: 70 logical pixels high, 104 on
+    // the screen, not 105. That is its own size, not one the window manager gave it.
+    QTest::newRow("centred at 150 %, a pixel less than its scaled size")
+        << Row{{.screen = {0, 0, 1280, 1024}, .client = {386, 105}}, {.frame = {1, 20, 1, 1}},
+               {{S::Create}, {S::Show}, {S::MapThroughCorner}, {S::RoundedSize, {}, {386, 104}}, {S::ReportFrame}, {S::Activate}, {S::Quiet}}}
+        << QRect(446, 449, 388, 125);
     QTest::newRow("a window larger than the screen stands at its corner")
         << Row{{.screen = {0, 0, 800, 600}, .client = {900, 700}}, {.frame = openbox}, {{S::Create}, {S::Show}, {S::Map}, {S::ReportFrame}}}
         << QRect(0, 0, 902, 723);
