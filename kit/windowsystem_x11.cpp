@@ -188,8 +188,8 @@ std::optional<NativeGeometry> nativeGeometry(const QWidget *window)
         }
         // The frame as the window manager reports it; none before it does, or while it
         // draws none (full screen, or no window manager at all).
-        const std::vector<uint32_t> extents = cardinals(x11.connection, x11.id, atom(x11.connection, "_NET_FRAME_EXTENTS"),
-                                                        XCB_ATOM_CARDINAL);
+        const std::vector<uint32_t> extents =
+            cardinals(x11.connection, x11.id, atom(x11.connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
         if (extents.size() == 4 && (extents[0] || extents[1] || extents[2] || extents[3]))
             geometry->frame = QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
         // The state as the window manager has it, which the toolkit can lose track of when it
@@ -223,8 +223,8 @@ bool placeNativeWindow(QWidget *window, std::optional<QPoint> outer, QPoint clie
         // leave to place it itself.
         const std::optional<NativeGeometry> now = nativeGeometry(window);
         const QMargins frame = now ? now->frame.value_or(QMargins()) : QMargins();
-        const QPoint standing = now ? (byClient ? now->client.topLeft() : now->client.topLeft() - QPoint(frame.left(), frame.top()))
-                                    : QPoint();
+        const QPoint inset = byClient ? QPoint() : QPoint(frame.left(), frame.top());
+        const QPoint standing = now ? now->client.topLeft() - inset : QPoint();
         if (!now || standing != at || size) {
             mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
             values = {uint32_t(at.x()), uint32_t(at.y())};
