@@ -276,8 +276,7 @@ void buildWindow(QWidget &window, const Window &windowLayout, std::span<const Co
 {
     prepareWindow(window, windowLayout);
     buildControls(window, windowLayout, rows);
-    if (!windowLayout.position)
-        createAtCentre(window);
+    createWhereItStands(window);
 }
 
 } // namespace kit

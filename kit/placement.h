@@ -30,16 +30,19 @@ struct PlacementGoal
 struct WindowReport
 {
     enum class Kind {
+        Created,          // the native window is about to be created: where is it to be
         Shown,            // the program shows the window: it is about to be mapped
         Geometry,         // the window system moved, framed, resized or maximised it
         Activated,        // it became the active window
         ResizedByProgram, // the program gave it another size (a window that grows)
         Hidden,           // the program hid it; the next show places it anew
+        Settled,          // the window system has said nothing more for a while
     };
     Kind kind = Kind::Geometry;
     QRect client = {};             // the client area
     std::optional<QMargins> frame = {}; // none while the window manager has not said what frame it drew
     bool maximized = false;        // maximised or full screen by the window manager
+    bool mapped = false;           // on the screen: the window system has shown it
 };
 
 // What to do about it.
@@ -56,11 +59,18 @@ struct PlacementAction
     // The frame has not been reported yet: the window system is asked to put the outer frame
     // at `outer` itself, as only it knows the frame it is drawing; `client` is a guess.
     bool byOuter = false;
+    // False: the size and state only. A window without its frame (full screen) is not moved:
+    // a window manager reads a position asked then against no frame, or keeps it for later.
+    bool move = true;
 };
 
 // Enough for a window manager that frames a window in two or three steps; a fourth move of
 // its own after ours means it has its own idea, which it keeps.
 inline constexpr int mostPlacings = 4;
+
+// How many of the program's own requests are remembered: a window manager carries out a
+// request late, after others have been asked, or framing and restoring pass through several.
+inline constexpr int rememberedRequests = 8;
 
 // The one state of a window's placement, kept from report to report and from one showing of
 // the window to the next.
@@ -79,19 +89,32 @@ struct Placement
     QPoint target;     // where the outer frame is to stand (or stands, once left to the user)
     QSize outerSize;   // the outer size the target was worked out for
     QMargins frame;    // the frame last reported, also for the next showing
-    std::array<QPoint, mostPlacings> askedClients; // where the client was last asked to go, latest first
+    // The positions the program asked for, latest first: client corners and outer corners.
+    // A move to any of them, or to an asked outer corner with the frame around it, is the
+    // window manager carrying out a request of ours, however late.
+    std::array<QPoint, rememberedRequests> askedClients;
+    std::array<QPoint, rememberedRequests> askedOuters;
+    int asked = 0;     // how many of them are filled
+    std::optional<QMargins> lastFrame; // the frame in the previous report: one that comes,
+                                       // goes or changes is the window manager reframing
     bool frameReported = false; // in this showing
+    bool lastFrameGone = false; // the frame went away while shown, and has not come back
     bool restoreAskedWhileMaximized = false; // and not just before the window manager said so
+    bool leftToUser = false; // in this showing: it stays at the user's spot, also after a restore
     bool activated = false; // only a window that has been active can have been moved by the user
     int placings = 0;  // moves asked for since the window last stood where it belongs: a window
                        // manager that answers each with one of its own must not keep the two
-                       // going for ever
+                       // going for ever; counted where it put the window elsewhere
+    int requests = 0;  // and every request since then, whatever the answer
 };
 
 // Half the free width and height in whole pixels, never past the screen's top left corner.
 QPoint centredPosition(const QRect &screen, const QSize &outer);
 
-// The next step for a window, given its latest report; updates `placement`.
+// The next step for a window, given its latest report; updates `placement`. To a report of
+// kind Created it answers where the outer frame is to be created (always Place, by outer):
+// a window manager that places a window where it was created, and reads no move before it is
+// mapped, finds it there.
 PlacementAction decidePlacement(Placement &placement, const PlacementGoal &goal, const WindowReport &report);
 
 } // namespace kit

@@ -62,11 +62,12 @@ void prepareWindow(QWidget &window, const Window &windowLayout);
 void centreWhenShown(QWidget &window);
 
 // Some window managers place a window where it was created and read no move made before it
-// is mapped (weston's for Xwayland), so a centred window is created at the centre already. Its
-// frame is not known before it is shown: the client's size stands for it until then, and the
-// centring when shown and when the frame arrives corrects it where the window manager allows.
-// Does nothing to a window that exists in the window system already.
-void createAtCentre(QWidget &window);
+// is mapped (weston's for Xwayland), so a window is created where it will stand: at its
+// corner, or centred by its size. Its frame is not known before it is shown: the client's size
+// stands for it until then, and the placing when shown and when the frame arrives corrects it
+// where the window manager allows. Call it once the window has its size; it does nothing to a
+// window that exists in the window system already.
+void createWhereItStands(QWidget &window);
 
 // The outer geometry, title bar and frame included, as the window system has it now; the
 // widget's own copy of the frame can lag behind (or be wrong) just after the window is mapped.

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <Qt>
 
 #include <optional>
 
@@ -47,6 +48,37 @@ struct TitleBarFunctions
 };
 void askForFunctions(QWidget *window, TitleBarFunctions functions);
 
+// The window flags of a window's frame: `flags` as every platform has them, with what this
+// platform needs besides for a window with the close box alone (`closeOnly`) and for one with
+// the thin frame of a dialog box (`dialogFrame`).
+Qt::WindowFlags platformFrameFlags(Qt::WindowFlags flags, bool closeOnly, bool dialogFrame);
+
+// Where the system has the window, in the screen's own pixels: the screen it is on, its
+// client area, the frame the window manager reports around it (none until it does; on
+// Windows the frame as the desktop composition shows it, without Windows 10's invisible
+// resize borders) and whether it is maximised or full screen. None where the program is no
+// client of such a system (the tests' offscreen platform, Wayland).
+struct NativeGeometry
+{
+    QRect screen;
+    QRect client;
+    std::optional<QMargins> frame;
+    bool maximized = false;
+};
+std::optional<NativeGeometry> nativeGeometry(const QWidget *window);
+
+// Moves a created window, in the screen's own pixels, so that its outer frame stands at
+// `outer` and its client area at `client`; `frameKnown`: the frame around the client is the one
+// reported, else `client` is a guess and the outer corner is what counts. Without `outer` it
+// stays where it is. With `size`, gives the client that size too. False where there is no
+// native window to move.
+bool placeNativeWindow(QWidget *window, std::optional<QPoint> outer, QPoint client, bool frameKnown,
+                       std::optional<QSize> size);
+
+// Takes back a maximised or full-screen state as the window manager has it, whatever the
+// toolkit thinks the window's state is. False where the system has no such request.
+bool restoreNativeWindow(QWidget *window);
+
 // --- Windows ------------------------------------------------------------------------------
 // The calls below act on the windows platform only (not on Qt's offscreen one, whose window
 // ids are no window handles); elsewhere they do nothing and report nothing.
@@ -67,21 +99,6 @@ void applyNativeFrame(QWidget *window, const NativeFrame &frame);
 // window shows `programTitle` and the program's icon on the task bar in the window's place,
 // and passes a close from there on to the window. Call it before every show.
 void ownByApplicationWindow(QWidget *window, bool programButton, const QString &programTitle);
-
-// Where the system has the window, in the screen's own pixels: the screen it is on, its
-// client area and the frame it draws around it, as the desktop composition shows it
-// (without Windows 10's invisible resize borders). None where the system has no such report.
-struct NativeGeometry
-{
-    QRect screen;
-    QRect client;
-    QMargins frame;
-};
-std::optional<NativeGeometry> nativeGeometry(const QWidget *window);
-
-// Moves a created window so that its client area starts at `clientTopLeft`, in the
-// screen's own pixels. False where there is no native window to move.
-bool placeNativeClient(QWidget *window, QPoint clientTopLeft);
 
 // The system's own message box, owned by the application window, with the program's other
 // windows disabled while it is open, centred on the screen of the window that was active.

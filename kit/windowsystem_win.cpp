@@ -137,23 +137,44 @@ std::optional<NativeGeometry> nativeGeometry(const QWidget *window)
     return NativeGeometry{.screen = toQRect(monitorRect(hwnd)),
                           .client = client,
                           .frame = QMargins(client.left() - outer.left(), client.top() - outer.top(),
-                                            outer.right() - client.right(), outer.bottom() - client.bottom())};
+                                            outer.right() - client.right(), outer.bottom() - client.bottom()),
+                          .maximized = IsZoomed(hwnd) != 0 || window->windowState().testFlag(Qt::WindowFullScreen)};
 }
 
-bool placeNativeClient(QWidget *window, QPoint clientTopLeft)
+bool placeNativeWindow(QWidget *window, std::optional<QPoint> outer, QPoint client, bool, std::optional<QSize>)
 {
     const HWND hwnd = nativeHandle(window);
     if (!hwnd)
         return false;
+    if (!outer)
+        return true;
     RECT rect{};
     GetWindowRect(hwnd, &rect);
     POINT origin{0, 0};
     ClientToScreen(hwnd, &origin);
     // Straight to the system, in its pixels: Qt's logical positions scale the position with
     // the contents, and a corner of 437 would stand at 546 at 125 %. Qt follows the move.
-    SetWindowPos(hwnd, nullptr, clientTopLeft.x() - (origin.x - rect.left), clientTopLeft.y() - (origin.y - rect.top), 0,
-                 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    // The system's frame is always known, and the size is Qt's to give.
+    SetWindowPos(hwnd, nullptr, client.x() - (origin.x - rect.left), client.y() - (origin.y - rect.top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     return true;
+}
+
+// Qt's own state change restores a window on Windows.
+bool restoreNativeWindow(QWidget *)
+{
+    return false;
+}
+
+Qt::WindowFlags platformFrameFlags(Qt::WindowFlags flags, bool closeOnly, bool)
+{
+    // Only a dialog-type window gets the close box without the icon in the title bar.
+    if (closeOnly)
+        flags = (flags & ~Qt::Window) | Qt::Dialog;
+    // Every window keeps its size: only this hint gives one the fixed frame, without the
+    // sizing border. A window without a task-bar button is owned by the application window
+    // instead of being a tool window, and so keeps the normal caption (see WindowWatch).
+    return flags | Qt::MSWindowsFixedSizeDialogHint;
 }
 
 } // namespace kit

@@ -3,12 +3,16 @@
 #include "kit/windowsystem.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace kit {
 
@@ -134,14 +138,160 @@ void applyNativeFrame(QWidget *, const NativeFrame &) {}
 
 void ownByApplicationWindow(QWidget *, bool, const QString &) {}
 
-std::optional<NativeGeometry> nativeGeometry(const QWidget *)
+Qt::WindowFlags platformFrameFlags(Qt::WindowFlags flags, bool, bool dialogFrame)
 {
-    return std::nullopt;
+    // A dialog-type window without an owner may be left off the task bar, so a window with
+    // the close box alone stays a plain top-level one here.
+    if (dialogFrame)
+        flags |= Qt::MSWindowsFixedSizeDialogHint;
+    return flags;
 }
 
-bool placeNativeClient(QWidget *, QPoint)
+namespace {
+
+// The 32-bit items of a window property; empty where it has none.
+std::vector<uint32_t> cardinals(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
+                                xcb_atom_t type)
 {
-    return false;
+    std::vector<uint32_t> items;
+    const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, window, property, type, 0, 64);
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        if (reply->format == 32) {
+            const auto *values = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+            items.assign(values, values + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+    }
+    return items;
+}
+
+constexpr uint32_t staticGravity = 10;
+
+// The gravity the window manager reads a request to move the window by: with north-west (the
+// default) a position is that of the outer frame, with static that of the client.
+uint32_t gravity(const X11Window &x11)
+{
+    enum : uint32_t { WinGravityGiven = 1 << 9 };
+    const std::vector<uint32_t> hints =
+        cardinals(x11.connection, x11.id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+    if (hints.size() >= 18 && (hints[0] & WinGravityGiven))
+        return hints[17];
+    return 1;
+}
+
+void sendToRoot(const X11Window &x11, xcb_atom_t type, std::array<uint32_t, 5> data)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(x11.connection)).data;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = x11.id;
+    message.type = type;
+    std::copy(data.begin(), data.end(), message.data.data32);
+    xcb_send_event(x11.connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+}
+
+} // namespace
+
+std::optional<NativeGeometry> nativeGeometry(const QWidget *window)
+{
+    const X11Window x11 = x11Window(window);
+    if (!x11)
+        return std::nullopt;
+    const xcb_screen_t *root = xcb_setup_roots_iterator(xcb_get_setup(x11.connection)).data;
+    const xcb_get_geometry_cookie_t sizeCookie = xcb_get_geometry(x11.connection, x11.id);
+    const xcb_translate_coordinates_cookie_t cornerCookie =
+        xcb_translate_coordinates(x11.connection, x11.id, root->root, 0, 0);
+    xcb_get_geometry_reply_t *size = xcb_get_geometry_reply(x11.connection, sizeCookie, nullptr);
+    xcb_translate_coordinates_reply_t *corner = xcb_translate_coordinates_reply(x11.connection, cornerCookie, nullptr);
+    std::optional<NativeGeometry> geometry;
+    if (size && corner) {
+        geometry = NativeGeometry{};
+        geometry->client = QRect(corner->dst_x, corner->dst_y, size->width, size->height);
+        // The screen as X11 has it: Qt keeps its corner and scales its size, which it rounds
+        // to its logical pixels (1024 high at 150 % is 683 logical, 1025 scaled back); a
+        // screen alone is the root window's size itself.
+        if (const QScreen *screen = window->screen()) {
+            geometry->screen = QRect(screen->geometry().topLeft(), screen->geometry().size() * screen->devicePixelRatio());
+            if (QGuiApplication::screens().size() == 1)
+                geometry->screen.setSize(QSize(root->width_in_pixels, root->height_in_pixels));
+        }
+        // The frame as the window manager reports it; none before it does, or while it
+        // draws none (full screen, or no window manager at all).
+        const std::vector<uint32_t> extents =
+            cardinals(x11.connection, x11.id, atom(x11.connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+        if (extents.size() == 4 && (extents[0] || extents[1] || extents[2] || extents[3]))
+            geometry->frame = QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3]));
+        // The state as the window manager has it, which the toolkit can lose track of when it
+        // takes back a state itself.
+        const xcb_atom_t enlarged[] = {atom(x11.connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                                       atom(x11.connection, "_NET_WM_STATE_MAXIMIZED_HORZ"),
+                                       atom(x11.connection, "_NET_WM_STATE_FULLSCREEN")};
+        for (const uint32_t state : cardinals(x11.connection, x11.id, atom(x11.connection, "_NET_WM_STATE"), XCB_ATOM_ATOM))
+            geometry->maximized = geometry->maximized || std::ranges::count(enlarged, state) > 0;
+    }
+    std::free(size);
+    std::free(corner);
+    return geometry;
+}
+
+bool placeNativeWindow(QWidget *window, std::optional<QPoint> outer, QPoint client, bool frameKnown,
+                       std::optional<QSize> size)
+{
+    const X11Window x11 = x11Window(window);
+    if (!x11)
+        return false;
+    // In the screen's own pixels, past Qt's logical ones, which cannot name every pixel of a
+    // scaled screen. The request is read by the window's gravity, which Qt sets.
+    const bool byClient = gravity(x11) == staticGravity && frameKnown;
+    uint16_t mask = 0;
+    std::vector<uint32_t> values;
+    if (outer) {
+        const QPoint at = byClient ? client : *outer;
+        // A request to stand where it stands already is none: a window manager that places
+        // a window where it was created (weston's) takes any request before mapping for
+        // leave to place it itself.
+        const std::optional<NativeGeometry> now = nativeGeometry(window);
+        const QMargins frame = now ? now->frame.value_or(QMargins()) : QMargins();
+        const QPoint inset = byClient ? QPoint() : QPoint(frame.left(), frame.top());
+        const QPoint standing = now ? now->client.topLeft() - inset : QPoint();
+        if (!now || standing != at || size) {
+            mask |= XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y;
+            values = {uint32_t(at.x()), uint32_t(at.y())};
+        }
+    }
+    if (size) {
+        mask |= XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT;
+        values.push_back(uint32_t(size->width()));
+        values.push_back(uint32_t(size->height()));
+    }
+    if (mask) {
+        xcb_configure_window(x11.connection, x11.id, mask, values.data());
+        xcb_flush(x11.connection);
+    }
+    return true;
+}
+
+bool restoreNativeWindow(QWidget *window)
+{
+    const X11Window x11 = x11Window(window);
+    if (!x11)
+        return false;
+    // Only the states the window has: xfwm4 answers taking back a maximise that was never
+    // there by putting the window where its last maximise began, the screen's corner.
+    enum : uint32_t { Remove = 0, FromApplication = 1 };
+    const std::vector<uint32_t> states =
+        cardinals(x11.connection, x11.id, atom(x11.connection, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    const xcb_atom_t message = atom(x11.connection, "_NET_WM_STATE");
+    for (const char *name : {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"}) {
+        const xcb_atom_t state = atom(x11.connection, name);
+        if (std::ranges::count(states, state))
+            sendToRoot(x11, message, {Remove, state, 0, FromApplication, 0});
+    }
+    xcb_flush(x11.connection);
+    return true;
 }
 
 bool showSystemMessageBox(const QString &, const QString &, bool)

@@ -5,11 +5,37 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLoggingCategory>
+#include <QTimer>
 #include <QWindow>
 
 namespace kit {
 
 namespace {
+
+// What each window reported and what was answered: QT_LOGGING_RULES=czdesk.placement.debug=true
+Q_LOGGING_CATEGORY(placementTrace, "czdesk.placement", QtWarningMsg)
+
+FrameReport &frameReport()
+{
+    static FrameReport report;
+    return report;
+}
+
+// The frame as Qt has it from the window manager, as the tests' frame report lets it through;
+// none until the window manager reports one.
+std::optional<QMargins> reportedFrame(const QWidget &window)
+{
+    const QWindow *handle = window.windowHandle();
+    if (!handle)
+        return std::nullopt;
+    QMargins frame = handle->frameMargins();
+    if (const FrameReport &report = frameReport())
+        frame = report(window, frame);
+    if (frame.isNull())
+        return std::nullopt;
+    return frame;
+}
 
 // The size the program gives a window: a fixed one where it has fixed it.
 QSize programSize(const QWidget &window)
@@ -43,6 +69,11 @@ public:
                                         .minimize = titleBar == TitleBar::MinimizeAndClose,
                                         .close = titleBar != TitleBar::Bare};
         window.installEventFilter(this);
+        // A window manager that enlarges a window without saying so has had its say once it
+        // has been quiet for this long.
+        m_settle.setSingleShot(true);
+        m_settle.setInterval(400);
+        connect(&m_settle, &QTimer::timeout, this, [this] { report(WindowReport::Kind::Settled); });
         if (!windowLayout)
             bringBackWithItsMainWindow();
     }
@@ -108,6 +139,17 @@ private:
             keepOffTaskbar(&m_window);
     }
 
+public:
+    // Before the native window exists: moved to where the decision creates it.
+    void create()
+    {
+        if (m_window.testAttribute(Qt::WA_WState_Created) || !m_window.screen())
+            return;
+        m_fixedSize = programSize(m_window);
+        report(WindowReport::Kind::Created);
+    }
+
+private:
     void report(WindowReport::Kind kind)
     {
         const ScreenPixels pixels(m_window);
@@ -115,32 +157,61 @@ private:
         WindowReport what;
         what.kind = kind;
         what.maximized = m_window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        what.mapped = m_window.windowHandle() && m_window.windowHandle()->isExposed();
         if (const std::optional<NativeGeometry> native = nativeGeometry(&m_window)) {
             goal.screen = native->screen;
             what.client = native->client;
             what.frame = native->frame;
+            // The window manager's own word: the toolkit's copy of the state lags behind
+            // a state taken back and set again.
+            what.maximized = native->maximized;
         } else {
             what.client = QRect(pixels.toDevice(m_window.geometry().topLeft()), pixels.toDevice(m_window.size()));
             if (const std::optional<QMargins> frame = reportedFrame(m_window))
                 what.frame = pixels.toDevice(*frame);
         }
-        carryOut(decidePlacement(m_placement, goal, what), pixels);
+        const PlacementAction action = decidePlacement(m_placement, goal, what);
+        qCDebug(placementTrace) << m_window.objectName() << int(kind) << what.client << what.frame.value_or(QMargins())
+                                << what.frame.has_value() << what.maximized << what.mapped << "->" << int(action.kind)
+                                << action.outer << action.client << action.byOuter << int(m_placement.phase);
+        carryOut(kind, action, pixels, what.maximized);
+        if (m_placement.phase == Placement::Phase::Restoring && kind != WindowReport::Kind::Settled)
+            m_settle.start();
     }
 
-    void carryOut(const PlacementAction &action, const ScreenPixels &pixels)
+    void carryOut(WindowReport::Kind kind, const PlacementAction &action, const ScreenPixels &pixels, bool maximized)
     {
         if (action.kind == PlacementAction::Kind::Wait)
             return;
-        if (action.kind == PlacementAction::Kind::RestoreNormal)
-            m_window.setWindowState(m_window.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        if (kind == WindowReport::Kind::Created) {
+            // A top-level widget's position is that of its frame, as the window manager reads
+            // it when it frames the window.
+            m_window.move(pixels.fromDevice(action.outer));
+            return;
+        }
+        std::optional<QSize> size;
+        if (action.kind == PlacementAction::Kind::RestoreNormal) {
+            // Asked of the window manager itself where it can be: the toolkit may have lost
+            // track of a state the window manager set again, and its own way back moves the
+            // window to where it had it before, which is no position of ours.
+            if (!restoreNativeWindow(&m_window))
+                m_window.setWindowState(m_window.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+            // A window manager that takes back its state gives back the size it had; one
+            // asked for while the state lasts is kept for later (xfwm4), with the position the
+            // window has then, the screen's corner.
+            if (!maximized)
+                size = pixels.toDevice(m_fixedSize);
+        }
         if (m_window.size() != m_fixedSize)
             m_window.resize(m_fixedSize);
-        if (placeNativeClient(&m_window, action.client))
+        if (placeNativeWindow(&m_window, action.move ? std::optional(action.outer) : std::nullopt, action.client,
+                              !action.byOuter, size))
+            return;
+        if (!action.move)
             return;
         // A top-level widget's position is that of its frame: the window manager puts the
         // frame there when it draws it, which is what a window whose frame is not known yet
-        // needs. Moving a window to where it is already is nothing, so a window not yet mapped
-        // stays where it was created (which weston's window manager relies on).
+        // needs.
         if (action.byOuter)
             m_window.move(pixels.fromDevice(action.outer));
         else
@@ -175,6 +246,7 @@ private:
     TitleBarFunctions m_functions;
     QSize m_fixedSize;
     Placement m_placement;
+    QTimer m_settle;
 };
 
 } // namespace
@@ -183,6 +255,35 @@ void watchWindow(QWidget &window, const Window *windowLayout)
 {
     if (!window.findChild<WindowWatch *>(QString(), Qt::FindDirectChildrenOnly))
         new WindowWatch(window, windowLayout);
+}
+
+void createWhereItStands(QWidget &window)
+{
+    if (WindowWatch *watch = window.findChild<WindowWatch *>(QString(), Qt::FindDirectChildrenOnly))
+        watch->create();
+}
+
+void setFrameReport(FrameReport report)
+{
+    frameReport() = std::move(report);
+}
+
+QRect outerGeometry(const QWidget *window)
+{
+    const ScreenPixels pixels(*window);
+    if (const std::optional<NativeGeometry> native = nativeGeometry(window)) {
+        const QRect outer = native->client.marginsAdded(native->frame.value_or(QMargins()));
+        return QRect(pixels.fromDevice(outer.topLeft()), outer.size() / pixels.ratio);
+    }
+    const QWindow *handle = window->windowHandle();
+    if (!handle)
+        return window->frameGeometry();
+    // Until the native window is shown it takes its size from the widget, which has it
+    // first (a message box sizes itself as it is shown).
+    QRect client = handle->geometry();
+    if (!handle->isVisible())
+        client.setSize(window->size());
+    return client.marginsAdded(reportedFrame(*window).value_or(QMargins()));
 }
 
 } // namespace kit

@@ -1,6 +1,7 @@
 #pragma once
 
-// The window code's own parts, shared by window.cpp and windowwatch.cpp.
+// The one place that carries out where a window stands: it feeds decidePlacement what the
+// window system reports and does what it answers. window.cpp gives each window its watcher.
 
 #include "kit/window.h"
 
@@ -38,10 +39,6 @@ struct ScreenPixels
                         qRound(m.bottom() * ratio));
     }
 };
-
-// The frame as Qt has it from the window manager, as the tests' frame report lets it through;
-// none until the window manager reports one.
-std::optional<QMargins> reportedFrame(const QWidget &window);
 
 // Gives a window its watcher, once: the one that places it each time the program shows it.
 // A window of a layout; without one, a message box (see centreWhenShown).
