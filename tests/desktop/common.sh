@@ -98,29 +98,43 @@ start_xvfb() {
     until_ok 10 test -s "$work/display" || { kill "$xvfb" 2>/dev/null; return 1; }
     export DISPLAY=:$(head -n1 "$work/display")
 }
-# start_desktop WM: a fresh Xvfb (start_xvfb) and the window manager WM (openbox or fluxbox) on
-# it, as it comes for a new user (its own defaults, a home folder of its own for what it writes
-# there); DISPLAY names it, wm is the window manager's process. Another X server starting at the same moment can take the same display number between
-# Xvfb's choice and the window manager's connection; that attempt is dropped and a new one made,
-# three in all.
-start_desktop_once() {
-    start_xvfb || return 1
+# start_session_bus: a D-Bus session bus of the test's own (the window managers of the big
+# desktops and the accessibility bus want one); it ends with the test.
+start_session_bus() {
+    rm -f "$work/bus"
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
+    pids+=("$!")
+    until_ok 10 test -s "$work/bus" || { echo "the session bus did not start"; return 1; }
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+# start_wm WM: the window manager on DISPLAY, as it comes for a new user: its own defaults, a
+# home folder of its own for what it writes there, settings kept in memory; wm is its process.
+# openbox, fluxbox, kwin (kwin_x11, KDE Plasma's on X11), mutter (GNOME's, in its X11 mode) or
+# xfwm4 (Xfce's).
+start_wm() {
+    mkdir -p "$work/home"
     case $1 in
-        openbox) openbox --sm-disable >"$work/$1.log" 2>&1 & ;;
-        fluxbox) mkdir -p "$work/home"; HOME=$work/home fluxbox >"$work/$1.log" 2>&1 & ;;
-        *) echo "no such window manager here: $1"; kill "$xvfb"; return 1 ;;
-    esac
+        openbox) exec openbox --sm-disable ;;
+        fluxbox) HOME=$work/home exec fluxbox ;;
+        kwin) HOME=$work/home XDG_CONFIG_HOME=$work/home/.config exec kwin_x11 ;;
+        mutter) HOME=$work/home GSETTINGS_BACKEND=memory exec mutter --x11 ;;
+        xfwm4) HOME=$work/home XDG_CONFIG_HOME=$work/home/.config exec xfwm4 ;;
+        *) echo "no such window manager here: $1"; return 1 ;;
+    esac >>"$work/$1.log" 2>&1 &
+    # (each branch execs, so that wm is the window manager itself, to be stopped and killed)
     wm=$!
     pids+=("$wm")
-    until_ok 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' && return 0
-    kill "$wm" "$xvfb" 2>/dev/null
-    return 1
+    until_ok 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 }
+# wm_command WM: the window manager's program.
+wm_command() { case $1 in kwin) echo kwin_x11 ;; *) echo "$1" ;; esac; }
+# start_desktop WM: a fresh Xvfb (start_xvfb) and the window manager WM on it (start_wm), the
+# big desktops' managers on a session bus of their own; DISPLAY names the display.
 start_desktop() {
-    for attempt in 1 2 3; do
-        start_desktop_once "$1" && return 0
-        echo "attempt $attempt: no desktop on ${DISPLAY:-(no display)}:"; tail -n5 "$work/$1.log" 2>/dev/null
-    done
-    echo "Xvfb and $1 did not start"
+    start_xvfb || { echo "Xvfb did not start"; return 1; }
+    case $1 in kwin | mutter | xfwm4) start_session_bus || return 1 ;; esac
+    start_wm "$1" && return 0
+    echo "$1 did not start on $DISPLAY:"; tail -n5 "$work/$1.log" 2>/dev/null
     return 1
 }
