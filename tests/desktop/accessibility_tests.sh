@@ -59,9 +59,9 @@ framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
 press() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; xdotool key --clearmodifiers "$2"; }
 
 # read_tree PID [WINDOW-LINE]: the program's tree into $work/tree, once AT-SPI shows it (with
-# that window among the windows), within 15 seconds.
+# that window among the windows), within appear_seconds.
 read_tree() {
-    local pid=$1 want=${2:-} until=$((SECONDS + 15))
+    local pid=$1 want=${2:-} until=$((SECONDS + appear_seconds))
     while [ "$SECONDS" -lt "$until" ]; do
         if tree dump "$pid" >"$work/tree" 2>"$work/tree.err" \
             && { [ -z "$want" ] || grep -qxF "$want" "$work/tree"; }; then

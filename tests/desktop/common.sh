@@ -44,12 +44,16 @@ program_pid=
 start() { "$build/$1" >"$work/$(basename "$1").log" 2>&1 & program_pid=$!; pids+=("$program_pid"); }
 stop() { kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; }
 
+# A program's window may be slow to come on a loaded machine (a sanitizer build beside other
+# desktop sessions takes seconds to start): the waits for one are long, and no sign of a fault.
+appear_seconds=30
+
 # window PID [NAME-REGEX]: the program's visible top-level window (of that name), once
 # the window manager has framed it (framed ID, defined by the test).
 window() {
-    local id criteria=(--pid "$1")
+    local id criteria=(--pid "$1") until=$((SECONDS + appear_seconds))
     [ $# -gt 1 ] && criteria+=(--name "$2")
-    for _ in $(seq 200); do
+    while [ "$SECONDS" -lt "$until" ]; do
         id=$(xdotool search --all --onlyvisible "${criteria[@]}" 2>/dev/null | head -n1)
         if [ -n "$id" ] && framed "$id"; then
             echo "$id"; return 0

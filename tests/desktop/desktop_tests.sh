@@ -143,8 +143,8 @@ press() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; xdotool key --clea
 
 # other_window PID ID: a framed, visible window of the program other than ID.
 other_window() {
-    local id
-    for _ in $(seq 200); do
+    local id until=$((SECONDS + appear_seconds))
+    while [ "$SECONDS" -lt "$until" ]; do
         for id in $(xdotool search --all --onlyvisible --pid "$1" 2>/dev/null); do
             [ $((id)) -ne $(($2)) ] && framed "$id" && { echo "$id"; return 0; }
         done
@@ -194,15 +194,26 @@ belongs_to_entry() {
 # A window that did not come: what the program said, for finding out why.
 missing() { fail "$1 did not appear: $(tail -n3 "$work/$2.log" | tr '\n' ' ')"; }
 
-# at_corner ID WHAT: the window's outer frame, settled, stands at 437,2.
+# Where the window manager learns the frame only once the window is shown (kwin_x11), the
+# program moves its window after mapping; on a loaded machine that takes a while. So each check
+# waits, within five seconds, for the window to stand where it belongs, then reads its frame
+# once it has settled: a window that never gets there, or leaves again, fails.
+# at_corner ID WHAT: the window's outer frame stands at 437,2.
+corner_now() { [ "$(outer "$1" | cut -d' ' -f1-2)" = "437 2" ]; }
 at_corner() {
     local x y
+    until_ok 5 corner_now "$1"
     read -r x y _ _ < <(settled "$1")
     expect "$2 stands at 437,2" "$x,$y" "437,2"
 }
-# is_centred ID WHAT: the window's outer frame, settled, is centred on the screen.
+# settled_at ID FRAME: the window's frame once settled, after waiting for it to be FRAME.
+frame_is() { [ "$(outer "$1")" = "$2" ]; }
+settled_at() { until_ok 5 frame_is "$1" "$2"; settled "$1"; }
+# is_centred ID WHAT: the window's outer frame is centred on the screen.
+centred_now() { local frame; frame=$(outer "$1"); [ "$(cut -d' ' -f1-2 <<<"$frame")" = "$(centred "$frame")" ]; }
 is_centred() {
     local frame
+    until_ok 5 centred_now "$1"
     frame=$(settled "$1")
     expect "$2 is centred ($frame)" "$(cut -d' ' -f1-2 <<<"$frame")" "$(centred "$frame")"
 }
@@ -344,7 +355,7 @@ about_again() {
         xdotool windowactivate --sync "$meter" >/dev/null 2>&1
         kill -STOP "$wm"; xdotool key --clearmodifiers alt+o; sleep 0.3; kill -CONT "$wm"
         if about=$(window "$program_pid" '^Něco o\.\.\.$'); then
-            expect "the About window opened again ($opening) is centred" "$(settled "$about")" "$about_frame"
+            expect "the About window opened again ($opening) is centred" "$(settled_at "$about" "$about_frame")" "$about_frame"
         else missing "the About window opened again ($opening)" Tikot; return; fi
     done
     # Moved by its user and closed, it opens at the centre again, each time.
@@ -355,7 +366,7 @@ about_again() {
     for opening in 1 2 3; do
         if open_about; then
             expect "the About window, dragged before, opened again ($opening) is centred" \
-                "$(settled "$about")" "$about_frame"
+                "$(settled_at "$about" "$about_frame")" "$about_frame"
             close_about alt+k
         else missing "the About window opened again after a drag ($opening)" Tikot; return; fi
     done
@@ -368,7 +379,7 @@ about_again() {
         close_about alt+k
         if open_about; then
             expect "the About window, enlarged by $how before, opens centred and normal" \
-                "$(settled "$about") $(filling "$about")" "$about_frame "
+                "$(settled_at "$about" "$about_frame") $(filling "$about")" "$about_frame "
         else missing "the About window opened again after $how" Tikot; return; fi
     done
     [ "$(net_icon "$about")" != "$meter_icon" ] && pass "the About window does not carry the program icon" \
@@ -429,7 +440,7 @@ if [ "$desktop" = openbox ]; then
             kill -"$signal" "$wm"; wait "$wm" 2>/dev/null
             if start_wm "$desktop" && until_ok 10 framed "$zorivka" && until_ok 10 framed "$korbel"; then
                 at_corner "$zorivka" "Zorivka, framed again after SIG$signal,"
-                expect "korbel, framed again after SIG$signal, stands where it stood" "$(settled "$korbel")" "$korbel_frame"
+                expect "korbel, framed again after SIG$signal, stands where it stood" "$(settled_at "$korbel" "$korbel_frame")" "$korbel_frame"
             else fail "$desktop did not start again and frame the windows"; fi
         else fail "Zorivka's or korbel's window did not appear"; fi
         stop

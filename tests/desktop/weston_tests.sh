@@ -132,8 +132,8 @@ for n in $(seq 10); do
             pass "korbel's outer frame is centred up to weston's frame (start $n): $(outer "$w")"
         else fail "korbel's outer frame (start $n) stands at $(outer "$w")"; fi
         /usr/bin/python3 "$(dirname "$0")/close_window.py" "$w"
-        box=
-        for _ in $(seq 200); do
+        box= until=$((SECONDS + appear_seconds))
+        while [ "$SECONDS" -lt "$until" ]; do
             box=$(xdotool search --all --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vx "$w" | head -n1)
             [ -n "$box" ] && framed "$box" && break
             box=; sleep 0.05
