@@ -88,6 +88,7 @@ enlarge() {
 filling() { xprop -id "$1" _NET_WM_STATE | grep -oE 'MAXIMIZED_(HORZ|VERT)|FULLSCREEN' | tr '\n' ' '; }
 # back_to ID FRAME: the window stands in the frame given again and fills the screen no more.
 back_to() { [ "$(outer "$1")" = "$2" ] && [ -z "$(filling "$1")" ]; }
+restored() { back_to "$2" "$1"; }
 
 # watch ID: what the window system tells of the window from now on (its sizes and state
 # changes) into $work/events, once the watcher is known to listen: it hears a mark set on
@@ -124,7 +125,7 @@ enlarged_and_back() {
                 fail "$2, enlarged by $how ($press): $desktop did not enlarge it"
                 unwatch; continue
             fi
-            until_ok 5 back_to "$1" "$3"
+            await "$1" restored "$3"
             got="$(settled "$1") $(filling "$1")"
             unwatch
             expect "$2, enlarged by $how ($press), returns to its frame" "$got" "$3 "
@@ -196,24 +197,39 @@ missing() { fail "$1 did not appear: $(tail -n3 "$work/$2.log" | tr '\n' ' ')"; 
 
 # Where the window manager learns the frame only once the window is shown (kwin_x11), the
 # program moves its window after mapping; on a loaded machine that takes a while. So each check
-# waits, within five seconds, for the window to stand where it belongs, then reads its frame
-# once it has settled: a window that never gets there, or leaves again, fails.
+# waits for the window to stand where it belongs (await), then reads its frame once it has
+# settled: a window that never gets there, or leaves again, fails.
+# await ID CHECK ARGS...: until CHECK ID ARGS holds, or the frame has not changed for 1.5 s,
+# or 5 s have passed.
+await() {
+    local id=$1 frame last still=0; shift
+    frame=$(outer "$id")
+    for _ in $(seq 100); do
+        "$@" "$id" && return 0
+        sleep 0.05
+        last=$frame frame=$(outer "$id")
+        if [ "$frame" = "$last" ]; then still=$((still + 1)); else still=0; fi
+        [ "$still" -ge 30 ] && return 1
+    done
+    return 1
+}
 # at_corner ID WHAT: the window's outer frame stands at 437,2.
 corner_now() { [ "$(outer "$1" | cut -d' ' -f1-2)" = "437 2" ]; }
 at_corner() {
     local x y
-    until_ok 5 corner_now "$1"
+    await "$1" corner_now
     read -r x y _ _ < <(settled "$1")
     expect "$2 stands at 437,2" "$x,$y" "437,2"
 }
 # settled_at ID FRAME: the window's frame once settled, after waiting for it to be FRAME.
 frame_is() { [ "$(outer "$1")" = "$2" ]; }
-settled_at() { until_ok 5 frame_is "$1" "$2"; settled "$1"; }
+settled_at() { await "$1" frame_of "$2"; settled "$1"; }
+frame_of() { frame_is "$2" "$1"; }
 # is_centred ID WHAT: the window's outer frame is centred on the screen.
 centred_now() { local frame; frame=$(outer "$1"); [ "$(cut -d' ' -f1-2 <<<"$frame")" = "$(centred "$frame")" ]; }
 is_centred() {
     local frame
-    until_ok 5 centred_now "$1"
+    await "$1" centred_now
     frame=$(settled "$1")
     expect "$2 is centred ($frame)" "$(cut -d' ' -f1-2 <<<"$frame")" "$(centred "$frame")"
 }
@@ -375,7 +391,7 @@ about_again() {
     enlarged_and_back "$about" "the About window" "$about_frame"
     for how in "${enlargements[@]}"; do
         enlarge "$about" "$how"
-        until_ok 5 back_to "$about" "$about_frame"
+        await "$about" restored "$about_frame"
         close_about alt+k
         if open_about; then
             expect "the About window, enlarged by $how before, opens centred and normal" \
