@@ -118,7 +118,7 @@ enlarged_and_back() {
     local how press got
     for how in "${enlargements[@]}"; do
         for press in 1 2; do
-            case $how in wmctrl-*) ;; *) xdotool windowactivate --sync "$1" >/dev/null 2>&1 ;; esac
+            case $how in wmctrl-*) ;; *) focus "$1" ;; esac
             watch "$1" || { fail "$2: the window system's events could not be watched"; return; }
             enlarge "$1" "$how"
             if ! until_ok 5 grew "$1"; then
@@ -140,7 +140,16 @@ is_normal() { [ "$(wm_state "$1")" = Normal ]; }
 # transient_for ID: the window the window speaks for, as a decimal id.
 transient_for() { printf '%d' "$(xprop -id "$1" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')"; }
 
-press() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; xdotool key --clearmodifiers "$2"; }
+# focus ID: the window activated as a task bar does it, and the keyboard's focus in it before
+# anything is typed: the window manager sets the active window before the X server has moved
+# the focus, and a key typed between goes to the window that had it.
+has_focus() { [ $(($(xdotool getwindowfocus 2>/dev/null || echo 0))) -eq $(($1)) ]; }
+focus() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1
+    until_ok 5 has_focus "$1" \
+        || fail "$desktop did not give the keyboard to $(xprop -id "$1" _NET_WM_NAME | sed 's/^[^=]*= //'): it is in $(xdotool getwindowfocus getwindowname 2>&1)"
+}
+press() { focus "$1"; xdotool key --clearmodifiers "$2"; }
 
 # other_window PID ID: a framed, visible window of the program other than ID.
 other_window() {
@@ -347,8 +356,7 @@ done
 echo "# Tikot"
 # open_about: About opened from the meter with Alt+O; sets about.
 open_about() {
-    xdotool windowactivate --sync "$meter" >/dev/null 2>&1
-    xdotool key --clearmodifiers alt+o
+    press "$meter" alt+o
     about=$(window "$program_pid" '^Něco o\.\.\.$')
 }
 # close_about KEY: About closed with the key (Escape, or Alt+K for its "Konec").
@@ -368,7 +376,7 @@ about_again() {
     # Opened again while the window manager is held up: its frame is reported late.
     for opening in 2 3; do
         close_about Escape
-        xdotool windowactivate --sync "$meter" >/dev/null 2>&1
+        focus "$meter"
         kill -STOP "$wm"; xdotool key --clearmodifiers alt+o; sleep 0.3; kill -CONT "$wm"
         if about=$(window "$program_pid" '^Něco o\.\.\.$'); then
             expect "the About window opened again ($opening) is centred" "$(settled_at "$about" "$about_frame")" "$about_frame"
