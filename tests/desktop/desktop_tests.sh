@@ -67,7 +67,7 @@ drag() {
 # screen) from its default keys file, and a program's request (wmctrl) for either state.
 # What the managers refuse a window of fixed size, found by trying each: openbox maximises it
 # neither by a double click on its title nor on request, but sets a requested full screen;
-# kwin_x11 and xfwm4 do nothing but a requested full screen (their maximise keys and double
+# kwin_x11 and xfwm4 do nothing but a requested full screen (a maximise request and a double
 # click leave it); mutter refuses both states, so there is nothing to undo. fluxbox's double
 # click on a title shades the window, which is no enlargement.
 case $desktop in
