@@ -6,14 +6,33 @@
 work=$(mktemp -d)
 chmod 700 "$work"
 pids=()
-# end_process PID: the process asked to end, and made to after five seconds.
-end_process() {
-    kill "$1" 2>/dev/null || return 0
-    for _ in $(seq 50); do
-        case $(ps -o stat= -p "$1" 2>/dev/null) in Z* | '') break ;; esac
-        sleep 0.1
+# ours PID: the process is a child of this test still. Once a process has ended, its number
+# soon belongs to another (the machine runs thousands of short X tools a minute), perhaps
+# another test's X server: only a process that is still ours is ever signalled.
+ours() { [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ]; }
+# descendants PID: the process's children and theirs, the deepest first.
+descendants() {
+    local child
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+        descendants "$child"
+        echo "$child"
     done
+}
+# gone PID: the process has ended (or waits to be reaped).
+gone() { case $(ps -o stat= -p "$1" 2>/dev/null) in Z* | '') return 0 ;; esac; return 1; }
+# end PID: the process asked to end, and made to after five seconds.
+end() {
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 50); do gone "$1" && break; sleep 0.1; done
     kill -KILL "$1" 2>/dev/null
+}
+# end_process PID: a process of this test ended, with whatever it started (a session bus's
+# services, the accessibility bus among them, outlive the bus otherwise).
+end_process() {
+    ours "$1" || return 0
+    local pid
+    for pid in $(descendants "$1"); do end "$pid"; done
+    end "$1"
     wait "$1" 2>/dev/null
 }
 cleanup() {
@@ -42,7 +61,7 @@ until_ok() {
 
 program_pid=
 start() { "$build/$1" >"$work/$(basename "$1").log" 2>&1 & program_pid=$!; pids+=("$program_pid"); }
-stop() { kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; }
+stop() { end_process "$program_pid"; }
 
 # A program's window may be slow to come on a loaded machine (a sanitizer build beside other
 # desktop sessions takes seconds to start): the waits for one are long, and no sign of a fault.

@@ -103,7 +103,7 @@ watch() {
     until_ok 5 sh -c "xprop -id $1 -f CZDESK_TEST_MARK 32c -set CZDESK_TEST_MARK $((mark++)) 2>/dev/null;
         grep -q '(CZDESK_TEST_MARK)' '$work/events'"
 }
-unwatch() { kill "$watcher" 2>/dev/null; wait "$watcher" 2>/dev/null; }
+unwatch() { end_process "$watcher"; }
 # grew ID: the window was given another size or another state since watch began.
 grew() {
     local w h
