@@ -21,6 +21,14 @@ namespace kit {
 // title to empty, and after the native window has been created.
 void showEmptyTitle(QWidget *window);
 
+// Sets the window's title without the program hearing of it again. On X11 the title goes
+// out as window properties, and the X server reports each change of a property back to every
+// client that listens for them, the program itself included: for a title rewritten every
+// second that is a wake-up of its own each second. The window stops listening for property
+// changes for exactly the requests that write the title, so nothing else it listens for is
+// missed. Elsewhere it is setWindowTitle.
+void setTitleUnheard(QWidget *window, const QString &title);
+
 // A window without a task-bar button that is still an ordinary window: not a tool window,
 // which X11 window managers keep above the program's other windows. The state is lost each
 // time the window is hidden, so call it before every show.

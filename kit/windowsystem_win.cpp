@@ -74,6 +74,11 @@ void showEmptyTitle(QWidget *window)
         SetWindowTextW(hwnd, L"");
 }
 
+void setTitleUnheard(QWidget *window, const QString &title)
+{
+    window->setWindowTitle(title);
+}
+
 // A window kept off the task bar is owned by the application window (ownByApplicationWindow);
 // the window's styles say what its title bar offers (the window's frame flags).
 void keepOffTaskbar(QWidget *) {}

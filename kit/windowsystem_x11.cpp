@@ -60,6 +60,38 @@ void showEmptyTitle(QWidget *window)
     }
 }
 
+void setTitleUnheard(QWidget *window, const QString &title)
+{
+    const X11Window x11 = x11Window(window);
+    if (!x11) {
+        window->setWindowTitle(title);
+        return;
+    }
+    // The events this client listens for on the window, asked once per native window: Qt sets
+    // them when it creates the window and keeps them.
+    static xcb_window_t askedFor = 0;
+    static uint32_t listened = 0;
+    if (askedFor != x11.id) {
+        const xcb_get_window_attributes_cookie_t cookie = xcb_get_window_attributes(x11.connection, x11.id);
+        xcb_get_window_attributes_reply_t *reply = xcb_get_window_attributes_reply(x11.connection, cookie, nullptr);
+        if (!reply) {
+            window->setWindowTitle(title);
+            return;
+        }
+        askedFor = x11.id;
+        listened = reply->your_event_mask;
+        std::free(reply);
+    }
+    // The server handles one client's requests in order, so the notices of exactly the
+    // title's properties stay unsent. Qt writes the legacy name through Xlib, whose requests
+    // go out before the next one of xcb's on the same connection.
+    const uint32_t quiet = listened & ~uint32_t(XCB_EVENT_MASK_PROPERTY_CHANGE);
+    xcb_change_window_attributes(x11.connection, x11.id, XCB_CW_EVENT_MASK, &quiet);
+    window->setWindowTitle(title);
+    xcb_change_window_attributes(x11.connection, x11.id, XCB_CW_EVENT_MASK, &listened);
+    xcb_flush(x11.connection);
+}
+
 void keepOffTaskbar(QWidget *window)
 {
     if (const X11Window x11 = x11Window(window)) {

@@ -1,6 +1,7 @@
 #include "tikot/aboutwindow.h"
 
 #include "tikot/pictures.h"
+#include "kit/scheduler.h"
 
 #include <iterator>
 
@@ -108,18 +109,21 @@ void Form3::bindEvents()
     onTimer(u"Timer1", [this] { Timer1_Timer(); });
     onClick(u"Command1", [this] { Command1_Click(); });
     onClick(u"Command2", [this] { Command2_Click(); });
+    for (int item = 0; item < rollLength; ++item)
+        m_items[std::size_t(item)] = control(rollItems()[std::size_t(item)]);
+    m_timer1 = timer(u"Timer1");
 }
 
 void Form3::showState()
 {
     for (int item = 0; item < rollLength; ++item)
-        setTop(rollItems()[std::size_t(item)], m_tops[std::size_t(item)]);
+        setTop(m_items[std::size_t(item)], m_tops[std::size_t(item)]);
 }
 
 void Form3::Form_Load()
 {
     // The items stand at their initial positions: the window has just been built.
-    setTimerEnabled(u"Timer1", true);
+    m_timer1->setEnabled(true);
 }
 
 bool Form3::rollHasPassed() const

@@ -31,6 +31,9 @@ private:
 
     // The top of every roll item in twips, in the order of rollItems().
     std::array<int, 14> m_tops{};
+    // The items themselves and the roll's timer, taken when the window is built.
+    std::array<QWidget *, 14> m_items{};
+    kit::Timer *m_timer1 = nullptr;
 };
 
 } // namespace tikot

@@ -79,6 +79,17 @@ Form2::Form2(forms::Runtime &runtime)
 void Form2::bindEvents()
 {
     onClick(u"Command1", [this] { Command1_Click(); });
+    m_period = label(u"Label12");
+    m_issued = label(u"Label13");
+    m_issuedBox = label(u"Label21");
+    m_charge = label(u"Label16");
+    m_total = label(u"Label19");
+}
+
+void Form2::setAmount(const QString &price)
+{
+    setText(m_charge, price);
+    setText(m_total, price);
 }
 
 void Form2::Form_Load()
@@ -87,9 +98,9 @@ void Form2::Form_Load()
     const QString month = runtime().formatNow(QStringLiteral("mm"));
     const QString year = runtime().formatNow(QStringLiteral("yyyy"));
     const QString issued = runtime().formatNow(QStringLiteral("dd.mm.yyyy"));
-    setText(u"Label13", issued);
-    setText(u"Label21", issued);
-    setText(u"Label12", month + u'/' + year);
+    setText(m_issued, issued);
+    setText(m_issuedBox, issued);
+    setText(m_period, month + u'/' + year);
 }
 
 void Form2::Command1_Click()

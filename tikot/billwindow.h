@@ -12,6 +12,9 @@ class Form2 : public forms::Form
 public:
     explicit Form2(forms::Runtime &runtime);
 
+    // The price of the call, on the charge line and as the total, in that order.
+    void setAmount(const QString &price);
+
 protected:
     void Form_Load() override;
     void bindEvents() override;
@@ -19,6 +22,13 @@ protected:
 
 private:
     void Command1_Click();
+
+    // The labels written, taken when the window is built.
+    QLabel *m_period = nullptr;    // Label12
+    QLabel *m_issued = nullptr;    // Label13
+    QLabel *m_issuedBox = nullptr; // Label21
+    QLabel *m_charge = nullptr;    // Label16
+    QLabel *m_total = nullptr;     // Label19
 };
 
 } // namespace tikot

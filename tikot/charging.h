@@ -53,6 +53,30 @@ struct ImpulseRule
 inline constexpr ImpulseRule heavyImpulse{&MeterState::heavyCount, 180, 1.6};
 inline constexpr ImpulseRule lightImpulse{&MeterState::lightCount, 360, 0.8};
 
+// The steps of a call, each what one handler does to the meter's values. The amounts are
+// rounded to 15 significant digits at every write, as their texts keep them.
+
+// Start: the first impulse of the call is charged at once. The elapsed time, the accrued
+// amount and the counters run on, also at a second Start.
+void startCall(MeterState &meter);
+
+// One second of the call: 0 to 59 seconds and minutes, 0 to 23 hours. Each test looks at
+// the incremented value, so a 60 or 24 is replaced within the tick and never shown.
+void countSecond(MeterState &meter);
+
+// The traffic level from the hour of the day, set at every tick; one share of the impulse
+// price per minute of the call, at the tick at which the seconds have just become 1.
+void accrueMinute(MeterState &meter);
+
+// Which impulse counter runs at this level: Heavy, Light, or NotStarted before the first
+// level, when nothing changes. The other period's counter is held at 0, so a change of
+// level starts the new count from the beginning.
+Traffic selectImpulse(MeterState &meter);
+
+// One tick of an impulse timer. At the impulse the price is recomputed from the accrued
+// amount, not added to the previous price, and the counter starts again.
+void countImpulse(MeterState &meter, const ImpulseRule &rule);
+
 // What the title shows: the call's length and price as they were when it was written.
 struct TitleValue
 {
@@ -61,6 +85,8 @@ struct TitleValue
     int seconds;
     double price;
 };
+// The call's length and price as they are now.
+TitleValue titleValue(const MeterState &meter);
 // "1:2:5 = 4,8 Kč": no leading zeros, the price as the meter shows it.
 QString titleText(const TitleValue &value, const QLocale &locale);
 

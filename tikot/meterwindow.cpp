@@ -9,6 +9,8 @@
 #include "tikot/meterlayout.h"
 #include "kit/scheduler.h"
 
+#include <QCheckBox>
+
 namespace tikot {
 
 Form1::Form1(forms::Runtime &runtime)
@@ -44,24 +46,28 @@ void Form1::bindEvents()
     onTimer(u"Timer6", [this] { Timer6_Timer(); });
     onTimer(u"Timer7", [this] { Timer7_Timer(); });
     onTimer(u"Timer8", [this] { Timer8_Timer(); });
-    m_timer6 = timer(u"Timer6");
-    m_timer7 = timer(u"Timer7");
     onMouseMove(u"Command1", [this] { Command1_MouseMove(); });
     onMouseMove(u"Command3", [this] { Command3_MouseMove(); });
     onMouseMove(u"Label1", [this] { Label1_MouseMove(); });
     onMouseMove(u"Label2", [this] { Label2_MouseMove(); });
     onMouseMove(u"Label3", [this] { Label3_MouseMove(); });
     onMouseMove(u"Label4", [this] { Label4_MouseMove(); });
+    m_controls = {.seconds = label(u"Label1"), .minutes = label(u"Label2"), .hours = label(u"Label3"),
+                  .price = label(u"Label4"), .date = label(u"Label10"), .weekday = label(u"Label11"),
+                  .traffic = label(u"Label14"), .hint = label(u"Label21"),
+                  .minimiseAtStart = checkBox(u"Check1"), .showBill = checkBox(u"Check2"),
+                  .timer1 = timer(u"Timer1"), .timer2 = timer(u"Timer2"), .timer3 = timer(u"Timer3"),
+                  .timer4 = timer(u"Timer4"), .timer6 = timer(u"Timer6"), .timer7 = timer(u"Timer7")};
 }
 
 void Form1::showState()
 {
     const QLocale &locale = runtime().locale();
-    setText(u"Label1", QString::number(m_meter.seconds));
-    setText(u"Label2", QString::number(m_meter.minutes));
-    setText(u"Label3", QString::number(m_meter.hours));
-    setText(u"Label4", forms::numberToText(m_meter.price, locale));
-    setText(u"Label14", trafficText(m_meter.traffic));
+    setText(m_controls.seconds, QString::number(m_meter.seconds));
+    setText(m_controls.minutes, QString::number(m_meter.minutes));
+    setText(m_controls.hours, QString::number(m_meter.hours));
+    setText(m_controls.price, forms::numberToText(m_meter.price, locale));
+    setText(m_controls.traffic, trafficText(m_meter.traffic));
     // Empty until the title timer's first tick.
     if (m_title)
         setTitle(titleText(*m_title, locale));
@@ -69,36 +75,34 @@ void Form1::showState()
 
 void Form1::Form_Load()
 {
-    setText(u"Label10", runtime().formatNow(QStringLiteral("d.m.yyyy")));
-    setText(u"Label11", runtime().formatNow(QStringLiteral("dddd")));
+    setText(m_controls.date, runtime().formatNow(QStringLiteral("d.m.yyyy")));
+    setText(m_controls.weekday, runtime().formatNow(QStringLiteral("dddd")));
 }
 
 void Form1::Start()
 {
-    // The first impulse of the call is charged at the moment of Start.
-    m_meter.price = forms::toFifteenDigits(impulsePrice);
-    setTimerEnabled(u"Timer1", true);
-    setTimerEnabled(u"Timer2", true);
-    if (checkValue(u"Check1") == 1)
+    startCall(m_meter);
+    m_controls.timer1->setEnabled(true);
+    m_controls.timer2->setEnabled(true);
+    if (checkValue(m_controls.minimiseAtStart) == 1)
         minimize();
-    setControlEnabled(u"Check1", false);
+    m_controls.minimiseAtStart->setEnabled(false);
 }
 
 void Form1::Stop()
 {
-    setTimerEnabled(u"Timer1", false);
-    setTimerEnabled(u"Timer2", false);
-    setTimerEnabled(u"Timer3", false);
-    setTimerEnabled(u"Timer4", false);
-    if (checkValue(u"Check2") == 1) {
+    m_controls.timer1->setEnabled(false);
+    m_controls.timer2->setEnabled(false);
+    m_controls.timer3->setEnabled(false);
+    m_controls.timer4->setEnabled(false);
+    if (checkValue(m_controls.showBill) == 1) {
         // The price exactly as the meter shows it.
         const QString price = forms::numberToText(m_meter.price, runtime().locale());
         if (!m_form2)
             m_form2 = runtime().make<Form2>();
         // The bill fills in its dates while it loads, before the amounts are written.
         m_form2->showForm();
-        m_form2->setText(u"Label16", price);
-        m_form2->setText(u"Label19", price);
+        m_form2->setAmount(price);
         unload();
     } else {
         runtime().end();
@@ -136,32 +140,19 @@ void Form1::mnuabout_Click()
 
 void Form1::Timer1_Timer()
 {
-    // Each test looks at the incremented value, so 60 and 24 are replaced within the tick.
-    if (++m_meter.seconds == 60) {
-        m_meter.seconds = 0;
-        if (++m_meter.minutes == 60) {
-            m_meter.minutes = 0;
-            if (++m_meter.hours == 24)
-                m_meter.hours = 0;
-        }
-    }
+    countSecond(m_meter);
 }
 
 void Form1::Timer2_Timer()
 {
-    const Tariff tariff = tariffForHour(m_meter.hourOfDay);
-    m_meter.traffic = tariff.level;
-    // One share of the impulse price per minute of the call, at the tick at which the
-    // seconds have just become 1.
-    if (m_meter.seconds == 1)
-        m_meter.accrued = forms::toFifteenDigits(m_meter.accrued + impulsePrice / tariff.minutesPerImpulse);
+    accrueMinute(m_meter);
 }
 
 void Form1::Timer3_Timer()
 {
     // Written every second, also while the window is minimised: the title is what the
     // taskbar button shows.
-    m_title = TitleValue{m_meter.hours, m_meter.minutes, m_meter.seconds, m_meter.price};
+    m_title = titleValue(m_meter);
 }
 
 void Form1::Timer4_Timer()
@@ -171,45 +162,27 @@ void Form1::Timer4_Timer()
 
 void Form1::Timer8_Timer()
 {
-    // Re-enabling the running impulse timer keeps its schedule; the other period's
-    // counter is held at 0, so a change of level starts the new count from the beginning.
-    if (m_meter.traffic == Traffic::Heavy) {
-        m_timer6->setEnabled(true);
-        m_timer7->setEnabled(false);
-        m_meter.*lightImpulse.counter = 0;
-    }
-    if (m_meter.traffic == Traffic::Light) {
-        m_timer6->setEnabled(false);
-        m_timer7->setEnabled(true);
-        m_meter.*heavyImpulse.counter = 0;
+    // Re-enabling the running impulse timer keeps its schedule.
+    const Traffic running = selectImpulse(m_meter);
+    if (running != Traffic::NotStarted) {
+        m_controls.timer6->setEnabled(running == Traffic::Heavy);
+        m_controls.timer7->setEnabled(running == Traffic::Light);
     }
 }
 
 void Form1::Timer6_Timer()
 {
-    Impulse(heavyImpulse);
+    countImpulse(m_meter, heavyImpulse);
 }
 
 void Form1::Timer7_Timer()
 {
-    Impulse(lightImpulse);
-}
-
-void Form1::Impulse(const ImpulseRule &rule)
-{
-    // The old value is compared, not the incremented one: an impulse every trigger + 1 ticks.
-    int &counter = m_meter.*rule.counter;
-    const int old = counter++;
-    if (old == rule.trigger) {
-        counter = 0;
-        // Recomputed from the accrued amount, not added to the previous price.
-        m_meter.price = forms::toFifteenDigits(m_meter.accrued + rule.addition);
-    }
+    countImpulse(m_meter, lightImpulse);
 }
 
 void Form1::showHint(QStringView control)
 {
-    setText(u"Label21", QString::fromUtf16(hintOf(control)));
+    setText(m_controls.hint, QString::fromUtf16(hintOf(control)));
 }
 
 void Form1::Command1_MouseMove()

@@ -53,14 +53,32 @@ private:
     // The operations the button and its menu item share.
     void Start();
     void Stop();
-    void Impulse(const ImpulseRule &rule);
     void showHint(QStringView control);
 
     MeterState m_meter;
     std::optional<TitleValue> m_title; // none before the title timer's first tick
-    // Enabled or disabled every second by Timer8_Timer.
-    kit::Timer *m_timer6 = nullptr;
-    kit::Timer *m_timer7 = nullptr;
+
+    // The controls the handlers work on, taken when the window is built.
+    struct Controls
+    {
+        QLabel *seconds = nullptr; // Label1
+        QLabel *minutes = nullptr; // Label2
+        QLabel *hours = nullptr;   // Label3
+        QLabel *price = nullptr;   // Label4
+        QLabel *date = nullptr;    // Label10
+        QLabel *weekday = nullptr; // Label11
+        QLabel *traffic = nullptr; // Label14
+        QLabel *hint = nullptr;    // Label21
+        QCheckBox *minimiseAtStart = nullptr; // Check1
+        QCheckBox *showBill = nullptr;        // Check2
+        kit::Timer *timer1 = nullptr;
+        kit::Timer *timer2 = nullptr;
+        kit::Timer *timer3 = nullptr;
+        kit::Timer *timer4 = nullptr;
+        // Enabled or disabled every second by Timer8_Timer.
+        kit::Timer *timer6 = nullptr;
+        kit::Timer *timer7 = nullptr;
+    } m_controls;
     QPointer<Form2> m_form2;
     QPointer<Form3> m_form3;
 };

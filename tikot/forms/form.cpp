@@ -45,20 +45,26 @@ void Form::build()
         for (const MenuItemLayout &item : m_layout.menu) {
             QAction *action = m_menuBar->addAction(QString::fromUtf16(item.text));
             action->setObjectName(QString::fromUtf16(item.name));
+            m_menuItems.insert(action->objectName(), action);
         }
         const int width = m_scale->length(m_layout.window.client.width());
         m_clientTop = m_menuBar->heightForWidth(width);
         m_menuBar->setGeometry(0, 0, width, m_clientTop);
     }
     kit::buildControls(*this, m_layout.window, m_layout.controls, m_clientTop);
+    // Every name is looked up here, once; from now on a control is reached by its pointer.
     for (const kit::Control &c : m_layout.controls) {
+        QWidget *widget = kit::control<QWidget>(*this, c.name);
+        m_controls.insert(widget->objectName(), widget);
         // The position is kept in twips, so repeated small moves do not gather rounding.
-        m_tops.insert(QString::fromUtf16(c.name), c.place.top());
+        m_tops.insert(widget, c.place.top());
         if (c.kind == kit::Kind::Button)
-            control(c.name)->installEventFilter(this);
+            widget->installEventFilter(this);
         if (c.parent && c.visible)
-            clipToBox(control(c.name));
+            clipToBox(widget);
     }
+    if (m_layout.cancelButton)
+        m_cancelButton = kit::control<QPushButton>(*this, m_layout.cancelButton);
 }
 
 void Form::load()
@@ -132,11 +138,10 @@ void Form::closeEvent(QCloseEvent *event)
 
 void Form::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_layout.cancelButton) {
-        if (auto *button = kit::control<QPushButton>(*this, m_layout.cancelButton); button->isEnabled()) {
-            button->click();
-            return;
-        }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_cancelButton
+        && m_cancelButton->isEnabled()) {
+        m_cancelButton->click();
+        return;
     }
     QWidget::keyPressEvent(event);
 }
@@ -172,7 +177,10 @@ void Form::run(const std::function<void()> &handler)
 
 void Form::onClick(QStringView name, std::function<void()> handler)
 {
-    connect(kit::control<QAbstractButton>(*this, name), &QAbstractButton::clicked, this,
+    auto *button = qobject_cast<QAbstractButton *>(control(name));
+    if (!button)
+        kit::unknownName(objectName(), "button", name);
+    connect(button, &QAbstractButton::clicked, this,
             [this, handler = std::move(handler)] { run(handler); });
 }
 
@@ -200,12 +208,31 @@ void Form::onMenu(QStringView name, std::function<void()> handler)
 
 QWidget *Form::control(QStringView name) const
 {
-    return kit::control<QWidget>(*this, name);
+    QWidget *found = m_controls.value(name.toString());
+    if (!found)
+        kit::unknownName(objectName(), "control", name);
+    return found;
+}
+
+QLabel *Form::label(QStringView name) const
+{
+    auto *found = qobject_cast<QLabel *>(control(name));
+    if (!found)
+        kit::unknownName(objectName(), "label", name);
+    return found;
+}
+
+QCheckBox *Form::checkBox(QStringView name) const
+{
+    auto *found = qobject_cast<QCheckBox *>(control(name));
+    if (!found)
+        kit::unknownName(objectName(), "check box", name);
+    return found;
 }
 
 QAction *Form::menuItem(QStringView name) const
 {
-    QAction *item = m_menuBar ? m_menuBar->findChild<QAction *>(name.toString(), Qt::FindDirectChildrenOnly) : nullptr;
+    QAction *item = m_menuItems.value(name.toString());
     if (!item)
         kit::unknownName(objectName(), "menu item", name);
     return item;
@@ -231,30 +258,37 @@ QString Form::text(QStringView name) const
 
 void Form::setText(QStringView name, const QString &text)
 {
-    // Labels and buttons without an accessible name of their own are announced by their
-    // text, so assistive technology reads what the user sees.
     QWidget *widget = control(name);
-    if (auto *label = qobject_cast<QLabel *>(widget)) {
-        label->setText(text);
-        kit::refitText(label);
-    } else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        setText(label, text);
+    else if (auto *button = qobject_cast<QAbstractButton *>(widget))
         button->setText(text);
 }
 
-int Form::top(QStringView name) const
+void Form::setText(QLabel *label, const QString &text)
 {
-    control(name);
-    return m_tops.value(name.toString());
+    // Labels without an accessible name of their own are announced by their text, so
+    // assistive technology reads what the user sees.
+    label->setText(text);
+    kit::refitText(label);
 }
 
-void Form::setTop(QStringView name, int twips)
+int Form::top(const QWidget *control) const
 {
-    QWidget *widget = control(name);
-    m_tops.insert(name.toString(), twips);
-    const int clientTop = widget->parentWidget() == this ? m_clientTop : 0;
-    widget->move(widget->x(), clientTop + m_scale->length(twips));
-    if (widget->parentWidget() != this)
-        clipToBox(widget);
+    return m_tops.value(control);
+}
+
+void Form::setTop(QWidget *control, int twips)
+{
+    int &top = m_tops[control];
+    // A roll that rests, or a window shown again with nothing moved: nothing to do.
+    if (top == twips)
+        return;
+    top = twips;
+    const int clientTop = control->parentWidget() == this ? m_clientTop : 0;
+    control->move(control->x(), clientTop + m_scale->length(twips));
+    if (control->parentWidget() != this)
+        clipToBox(control);
 }
 
 void Form::clipToBox(QWidget *control)
@@ -272,16 +306,10 @@ bool Form::isTimerEnabled(QStringView name) const
     return timer(name)->isEnabled();
 }
 
-int Form::checkValue(QStringView name) const
+int Form::checkValue(const QCheckBox *box)
 {
-    // 1 checked, 2 greyed, 0 unchecked.
-    const Qt::CheckState state = kit::control<QCheckBox>(*this, name)->checkState();
+    const Qt::CheckState state = box->checkState();
     return state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
-}
-
-void Form::setControlEnabled(QStringView name, bool enabled)
-{
-    control(name)->setEnabled(enabled);
 }
 
 void Form::minimize()
@@ -293,7 +321,9 @@ void Form::setTitle(const QString &title)
 {
     if (title == windowTitle())
         return;
-    setWindowTitle(title);
+    // Rewritten every second while a call runs: the window system's notices of it would
+    // wake the program once more each time.
+    kit::setTitleUnheard(this, title);
     if (title.isEmpty())
         kit::showEmptyTitle(this);
 }

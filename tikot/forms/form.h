@@ -11,7 +11,10 @@
 #include <vector>
 
 class QAction;
+class QCheckBox;
+class QLabel;
 class QMenuBar;
+class QPushButton;
 
 namespace kit {
 class Timer;
@@ -78,22 +81,33 @@ public:
     // Hides the window and stops its timers. The program ends with its last window.
     void unload();
 
-    QString text(QStringView name) const;
-    void setText(QStringView name, const QString &text);
-    int top(QStringView name) const; // twips
-    void setTop(QStringView name, int twips);
-    void setTimerEnabled(QStringView name, bool enabled);
-    bool isTimerEnabled(QStringView name) const;
-    int checkValue(QStringView name) const;
-    void setControlEnabled(QStringView name, bool enabled);
+    // The controls of a loaded window by their layout names, resolved once when the window
+    // is built. A name the layout does not hold, or a control of another class, ends the
+    // program, naming the window and the name. Handlers take their controls once, in
+    // bindEvents, and work on them through the calls below that take a control.
+    QWidget *control(QStringView name) const;
+    QLabel *label(QStringView name) const;
+    QCheckBox *checkBox(QStringView name) const;
+    QAction *menuItem(QStringView name) const;
+    // A timer by its layout name.
+    kit::Timer *timer(QStringView name) const;
+    QMenuBar *menuBar() const { return m_menuBar; }
+
+    static void setText(QLabel *label, const QString &text);
+    int top(const QWidget *control) const; // twips
+    void setTop(QWidget *control, int twips);
+    // 1 checked, 2 greyed, 0 unchecked.
+    static int checkValue(const QCheckBox *box);
     void minimize();
     void setTitle(const QString &title);
 
-    // A control by its layout name (kit::control for a class of its own). A name the layout
-    // does not hold ends the program, naming the window and the name.
-    QWidget *control(QStringView name) const;
-    QAction *menuItem(QStringView name) const;
-    QMenuBar *menuBar() const { return m_menuBar; }
+    // The same by name, for a look from outside (the tests).
+    QString text(QStringView name) const;
+    void setText(QStringView name, const QString &text);
+    int top(QStringView name) const { return top(control(name)); }
+    void setTimerEnabled(QStringView name, bool enabled);
+    bool isTimerEnabled(QStringView name) const;
+    int checkValue(QStringView name) const { return checkValue(checkBox(name)); }
 
 protected:
     virtual void Form_Load() {}
@@ -117,9 +131,6 @@ protected:
     // behind, and the windows show their state after it.
     void run(const std::function<void()> &handler);
 
-    // A timer by its layout name, for a handler that enables it every second: looked up once.
-    kit::Timer *timer(QStringView name) const;
-
 private:
     friend class Runtime;
     void load();
@@ -134,8 +145,11 @@ private:
     QMenuBar *m_menuBar = nullptr;
     std::optional<kit::Scale> m_scale;
     int m_clientTop = 0; // pixels: the client area lies under the menu bar
-    QHash<QString, int> m_tops;
+    QHash<QString, QWidget *> m_controls;
+    QHash<QString, QAction *> m_menuItems;
+    QHash<const QWidget *, int> m_tops;
     QHash<QString, kit::Timer *> m_timerByName;
+    QPushButton *m_cancelButton = nullptr;
     std::vector<std::unique_ptr<kit::Timer>> m_timers;
     QHash<QObject *, std::function<void()>> m_mouseMoveHandlers;
     bool m_built = false;

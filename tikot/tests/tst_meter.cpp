@@ -143,6 +143,7 @@ void TestMeter::workedTimeline_data()
     QTest::addColumn<QTime>("startOfDay");
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QList<Checkpoint>>("checkpoints");
+    QTest::addColumn<QString>("level");
 
     // Start falls half a second after the load; the impulse timer follows the phase of
     // the selection timer, so the impulses fall half a second into the stated seconds.
@@ -156,10 +157,10 @@ void TestMeter::workedTimeline_data()
         {1100, 0.4, "2.4"},    {361100, 2.8, "2.4"},  {362400, 2.8, "2.4"},
         {362600, 2.8, "3.6"},  {723400, 5.2, "3.6"},  {723600, 5.2, "6"},
     };
-    QTest::newRow("heavy, Czech") << QTime(10, 0) << czech() << heavy;
-    QTest::newRow("heavy, English") << QTime(10, 0) << english() << heavy;
-    QTest::newRow("light, Czech") << QTime(20, 0) << czech() << light;
-    QTest::newRow("light, English") << QTime(1, 0) << english() << light;
+    QTest::newRow("heavy, Czech") << QTime(10, 0) << czech() << heavy << QStringLiteral("silný");
+    QTest::newRow("heavy, English") << QTime(10, 0) << english() << heavy << QStringLiteral("silný");
+    QTest::newRow("light, Czech") << QTime(20, 0) << czech() << light << QStringLiteral("slabý");
+    QTest::newRow("light, English") << QTime(1, 0) << english() << light << QStringLiteral("slabý");
 }
 
 void TestMeter::workedTimeline()
@@ -167,6 +168,7 @@ void TestMeter::workedTimeline()
     QFETCH(QTime, startOfDay);
     QFETCH(QLocale, locale);
     QFETCH(QList<Checkpoint>, checkpoints);
+    QFETCH(QString, level);
 
     Meter m(QDateTime(QDate(2027, 3, 10), startOfDay), locale);
     m.at(500);
@@ -178,9 +180,7 @@ void TestMeter::workedTimeline()
         QVERIFY2(m.state().accrued == point.accrued, where + " accrued " + QByteArray::number(m.state().accrued, 'g', 17));
         QVERIFY2(m.text(u"Label4") == m.shown(QLatin1String(point.price)), where + " price " + m.text(u"Label4").toUtf8());
     }
-    // The hour timer can only produce 0 to 23, and the level follows it.
-    const bool heavyHours = startOfDay.hour() >= 6 && startOfDay.hour() <= 18;
-    QCOMPARE(m.text(u"Label14"), heavyHours ? QStringLiteral("silný") : QStringLiteral("slabý"));
+    QCOMPARE(m.text(u"Label14"), level);
 }
 
 void TestMeter::levelChangeResetsCounter_data()
@@ -287,11 +287,11 @@ void TestMeter::elapsedTimeWraps()
     m.click(u"Command1");
     m.at(500 + 86399 * 1000 + 100);
     QCOMPARE(m.form.windowTitle().section(QLatin1Char(' '), 0, 0), QStringLiteral("23:59:58")); // title lags by up to a second
-    QCOMPARE(m.text(u"Label3") + u':' + m.text(u"Label2") + u':' + m.text(u"Label1"), QStringLiteral("23:59:59"));
+    QCOMPARE(m.elapsed(), QStringLiteral("23:59:59"));
     m.at(500 + 86400 * 1000 + 100);
-    QCOMPARE(m.text(u"Label3") + u':' + m.text(u"Label2") + u':' + m.text(u"Label1"), QStringLiteral("0:0:0"));
+    QCOMPARE(m.elapsed(), QStringLiteral("0:0:0"));
     m.at(500 + 86401 * 1000 + 100);
-    QCOMPARE(m.text(u"Label3") + u':' + m.text(u"Label2") + u':' + m.text(u"Label1"), QStringLiteral("0:0:1"));
+    QCOMPARE(m.elapsed(), QStringLiteral("0:0:1"));
 }
 
 void TestMeter::titleDuringCall()
@@ -302,8 +302,8 @@ void TestMeter::titleDuringCall()
     m.at(1100);
     QCOMPARE(m.form.windowTitle(), QStringLiteral("0:0:0 = 2,4 Kč"));
     m.at(500 + 3725 * 1000 + 600);
-    QCOMPARE(m.form.windowTitle(), QStringLiteral("1:2:5 = %1 Kč").arg(m.text(u"Label4")));
-    QVERIFY(m.text(u"Label4").contains(QLatin1Char(',')) || !m.text(u"Label4").contains(QLatin1Char('.')));
+    // 61 shares of 0,8 and the 20th impulse (at 3621 s) with 1,6: the price with its comma.
+    QCOMPARE(m.form.windowTitle(), QStringLiteral("1:2:5 = 50,4 Kč"));
 }
 
 void TestMeter::secondStartResetsPriceOnly()
@@ -336,7 +336,7 @@ void TestMeter::lateWakeUpKeepsPace()
     m.at(100500);
     m.clock.stall(90000);
     m.at(190600);
-    QCOMPARE(m.text(u"Label2") + u':' + m.text(u"Label1"), QStringLiteral("3:10"));
+    QCOMPARE(m.elapsed(), QStringLiteral("0:3:10"));
     m.at(500 + 183100);
     QCOMPARE(m.text(u"Label4"), QStringLiteral("4,8"));
 }
@@ -366,7 +366,7 @@ void TestMeter::lateTicksChargeAtTheirOwnHour()
     m.clock.stall(90000);
     m.at(120700);
     QCOMPARE(m.state().accrued, afterPause);
-    QCOMPARE(m.text(u"Label2") + u':' + m.text(u"Label1"), QStringLiteral("2:0"));
+    QCOMPARE(m.elapsed(), QStringLiteral("0:2:0"));
     m.at(121600);
     QCOMPARE(m.state().accrued, minuteLater);
     QCOMPARE(m.text(u"Label14"), level);
@@ -404,7 +404,7 @@ void TestMeter::dayLongPauseCatchesUpQuickly()
     // 24 h 1 min 40 s: the hours have wrapped. Shares: 782 heavy minutes (10 to 19 h, 6 to
     // 10 h, two after 10 h) at 0,8 and 660 light ones at 0,4; the last heavy impulse (every
     // 181 s since 6:00:02) came at 10:01:21.
-    QCOMPARE(m.text(u"Label3") + u':' + m.text(u"Label2") + u':' + m.text(u"Label1"), QStringLiteral("0:1:40"));
+    QCOMPARE(m.elapsed(), QStringLiteral("0:1:40"));
     QCOMPARE(m.state().accrued, 889.6);
     QCOMPARE(m.text(u"Label4"), QStringLiteral("891,2"));
     QCOMPARE(m.form.windowTitle(), QStringLiteral("0:1:39 = 891,2 Kč"));
