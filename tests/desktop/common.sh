@@ -158,6 +158,7 @@ start_desktop() {
     start_xvfb || { echo "Xvfb did not start"; return 1; }
     case $1 in kwin | mutter | xfwm4) start_session_bus || return 1 ;; esac
     start_wm "$1" && return 0
-    echo "$1 did not start on $DISPLAY:"; tail -n5 "$work/$1.log" 2>/dev/null
+    echo "$1 did not start on $DISPLAY (Xvfb $(gone "$xvfb" && echo ended || echo running)):"
+    tail -n5 "$work/$1.log" 2>/dev/null
     return 1
 }
