@@ -115,11 +115,14 @@ entry_key() { sed -n "s/^$2=//p" "$(dirname "${BASH_SOURCE[0]}")/../../packaging
 # it, xvfb is its process.
 start_xvfb() {
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     pids+=("$xvfb")
-    until_ok 10 test -s "$work/display" || { kill "$xvfb" 2>/dev/null; return 1; }
+    until_ok 10 test -s "$work/display" || { end_process "$xvfb"; return 1; }
     export DISPLAY=:$(head -n1 "$work/display")
+    # Answering on the display, before anything else connects.
+    until_ok 10 xwininfo -root >/dev/null 2>&1 \
+        || { echo "Xvfb does not answer on $DISPLAY ($(gone "$xvfb" && echo ended || echo running)): $(tail -n3 "$work/xvfb.log")"; return 1; }
 }
 # start_session_bus: a D-Bus session bus of the test's own (the window managers of the big
 # desktops and the accessibility bus want one); it ends with the test.
@@ -159,6 +162,6 @@ start_desktop() {
     case $1 in kwin | mutter | xfwm4) start_session_bus || return 1 ;; esac
     start_wm "$1" && return 0
     echo "$1 did not start on $DISPLAY (Xvfb $(gone "$xvfb" && echo ended || echo running)):"
-    tail -n5 "$work/$1.log" 2>/dev/null
+    tail -n5 "$work/$1.log" 2>/dev/null; tail -n3 "$work/xvfb.log"
     return 1
 }
