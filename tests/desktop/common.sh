@@ -129,7 +129,8 @@ start_xvfb() {
 start_session_bus() {
     rm -f "$work/bus"
     dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
-    pids+=("$!")
+    DBUS_SESSION_BUS_PID=$!
+    pids+=("$DBUS_SESSION_BUS_PID")
     until_ok 10 test -s "$work/bus" || { echo "the session bus did not start"; return 1; }
     DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
     export DBUS_SESSION_BUS_ADDRESS
@@ -156,12 +157,27 @@ start_wm() {
 # wm_command WM: the window manager's program.
 wm_command() { case $1 in kwin) echo kwin_x11 ;; *) echo "$1" ;; esac; }
 # start_desktop WM: a fresh Xvfb (start_xvfb) and the window manager WM on it (start_wm), the
-# big desktops' managers on a session bus of their own; DISPLAY names the display.
-start_desktop() {
-    start_xvfb || { echo "Xvfb did not start"; return 1; }
+# big desktops' managers on a session bus of their own; DISPLAY names the display. Now and then,
+# with many X servers starting at once on the machine, a window manager cannot open a display
+# that has just answered (another server probing display numbers takes its socket file); that
+# desktop is dropped, said so with what it knew, and a new one made, three in all. The programs
+# are started only on a desktop that came up.
+start_desktop_once() {
+    start_xvfb || return 1
     case $1 in kwin | mutter | xfwm4) start_session_bus || return 1 ;; esac
     start_wm "$1" && return 0
-    echo "$1 did not start on $DISPLAY (Xvfb $(gone "$xvfb" && echo ended || echo running)):"
+    echo "$1 did not start on $DISPLAY (Xvfb $(gone "$xvfb" && echo ended || echo running)," \
+        "$(ls -l "/tmp/.X11-unix/X${DISPLAY#:}" 2>&1 | cut -c1-10)):"
     tail -n5 "$work/$1.log" 2>/dev/null; tail -n3 "$work/xvfb.log"
+    local pid
+    for pid in "$wm" "${DBUS_SESSION_BUS_PID:-}" "$xvfb"; do [ -n "$pid" ] && end_process "$pid"; done
+    return 1
+}
+start_desktop() {
+    local attempt
+    for attempt in 1 2 3; do
+        start_desktop_once "$1" && return 0
+        echo "attempt $attempt: no desktop"
+    done
     return 1
 }
