@@ -171,8 +171,12 @@ if meter=$(window "$program_pid") && read_tree "$program_pid"; then
             pass "Tikot: the minimised meter's name follows its title ('$first', then '$named')"
         else fail "Tikot: the meter's name stays '$first' while the title is '$(title)'"; fi
     else fail "Tikot: the minimised meter's name is '$named', its title '$(title)'"; fi
+    # The meter's rows fill in over its first seconds (the traffic row at the first tick, which
+    # may come after the title's first change): read until it is metering.
     # shellcheck disable=SC2059
-    if meter_read | grep -qE "$(printf "$read_order" '(silný|slabý)' '[0-9]+' '2\.4')"; then
+    metering="$(printf "$read_order" '(silný|slabý)' '[0-9]+' '2\.4')"
+    read_metering() { read_tree "$program_pid" && meter_read | grep -qE "$metering"; }
+    if until_ok 10 read_metering; then
         pass "Tikot: the metering meter read in order: $(meter_read)"
     else fail "Tikot: the metering meter read as $(meter_read)"; fi
     wait "$listener"
