@@ -115,7 +115,10 @@ entry_key() { sed -n "s/^$2=//p" "$(dirname "${BASH_SOURCE[0]}")/../../packaging
 # it, xvfb is its process.
 start_xvfb() {
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    # -noreset: an X server resets when its last client leaves, and a client connecting then
+    # fails; with many servers starting at once, another one probing display numbers is such
+    # a client (it tries whether the display's socket answers).
+    Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     pids+=("$xvfb")
     until_ok 10 test -s "$work/display" || { end_process "$xvfb"; return 1; }
@@ -157,11 +160,10 @@ start_wm() {
 # wm_command WM: the window manager's program.
 wm_command() { case $1 in kwin) echo kwin_x11 ;; *) echo "$1" ;; esac; }
 # start_desktop WM: a fresh Xvfb (start_xvfb) and the window manager WM on it (start_wm), the
-# big desktops' managers on a session bus of their own; DISPLAY names the display. Now and then,
-# with many X servers starting at once on the machine, a window manager cannot open a display
-# that has just answered (another server probing display numbers takes its socket file); that
-# desktop is dropped, said so with what it knew, and a new one made, three in all. The programs
-# are started only on a desktop that came up.
+# big desktops' managers on a session bus of their own; DISPLAY names the display. A window
+# manager that does not come up is no fault of the programs: that desktop is dropped, said so
+# with what it knew, and a new one made, three in all. The programs are started only on a
+# desktop that came up.
 start_desktop_once() {
     start_xvfb || return 1
     case $1 in kwin | mutter | xfwm4) start_session_bus || return 1 ;; esac
