@@ -27,9 +27,13 @@ TEST_PACKAGES=(
     # library dependencies with dpkg-shlibdeps; the package and its metadata are checked by
     # lintian, desktop-file-validate and appstreamcli.
     file dpkg-dev lintian desktop-file-utils appstream
-    # The desktop tests: the programs on a private X display under two window managers, and on a
-    # headless Wayland compositor with Xwayland, with Qt's Wayland plugin there to tempt them.
-    xvfb openbox fluxbox xdotool x11-utils weston xwayland qt6-wayland
+    # The desktop tests: the programs on a private X display under the window managers of the
+    # common desktops (KDE Plasma's with its own window frames, GNOME's, Xfce's), driven as a
+    # user and a program would (xdotool, wmctrl), and on a headless Wayland compositor with
+    # Xwayland, with Qt's Wayland plugin there to tempt them; stress-ng loads the cores when the
+    # suite is proved under load.
+    xvfb openbox fluxbox kwin-x11 kwin-style-breeze mutter xfwm4 xdotool wmctrl x11-utils
+    weston xwayland qt6-wayland stress-ng
     # The accessibility test: what a screen reader hears, read through AT-SPI with its Python
     # binding, on a session bus of the test's own that starts the accessibility bus.
     python3-pyatspi at-spi2-core dbus-daemon

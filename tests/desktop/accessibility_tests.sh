@@ -52,27 +52,16 @@ start_desktop openbox || exit 1
 
 # A session bus of our own, which starts the accessibility bus when it is first asked for it;
 # the bus ends with the session bus and everything on it with the bus.
-dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
-pids+=("$!")
-until_ok 10 test -s "$work/bus" || { echo "the session bus did not start"; exit 1; }
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
-export DBUS_SESSION_BUS_ADDRESS
+start_session_bus || exit 1
 tree enable || { echo "assistive technology could not be turned on"; exit 1; }
 
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
 press() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; xdotool key --clearmodifiers "$2"; }
 
-# retry TIMES COMMAND...: a slow command tried up to so many times.
-retry() {
-    local times=$1; shift
-    for _ in $(seq "$times"); do "$@" && return 0; done
-    return 1
-}
-
 # read_tree PID [WINDOW-LINE]: the program's tree into $work/tree, once AT-SPI shows it (with
-# that window among the windows), within 15 seconds.
+# that window among the windows), within appear_seconds.
 read_tree() {
-    local pid=$1 want=${2:-} until=$((SECONDS + 15))
+    local pid=$1 want=${2:-} until=$((SECONDS + appear_seconds))
     while [ "$SECONDS" -lt "$until" ]; do
         if tree dump "$pid" >"$work/tree" 2>"$work/tree.err" \
             && { [ -z "$want" ] || grep -qxF "$want" "$work/tree"; }; then
@@ -168,20 +157,26 @@ if meter=$(window "$program_pid") && read_tree "$program_pid"; then
     until_ok 5 minimised && pass "Tikot: Start minimises the meter" || fail "Tikot: Start leaves the meter shown"
     title() { xprop -id "$meter" _NET_WM_NAME | sed -n 's/^[^=]*= "\(.*\)"$/\1/p'; }
     # The name as read and the title read just after it: equal unless a second turned between.
+    # The meter's first tick, a second after Start, writes the title: until then both are empty.
     named_by_title() {
         read_tree "$program_pid" || return 1
         named=$(grep -m1 '^window' "$work/tree" | cut -f3)
         [ -n "$named" ] && [ "$named" = "$(title)" ]
     }
-    if retry 10 named_by_title; then
+    renamed() { named_by_title && [ "$named" != "$first" ]; }
+    named=
+    if until_ok 10 named_by_title; then
         first=$named
-        sleep 1.5
-        if retry 10 named_by_title && [ "$named" != "$first" ]; then
+        if until_ok 10 renamed; then
             pass "Tikot: the minimised meter's name follows its title ('$first', then '$named')"
         else fail "Tikot: the meter's name stays '$first' while the title is '$(title)'"; fi
     else fail "Tikot: the minimised meter's name is '$named', its title '$(title)'"; fi
+    # The meter's rows fill in over its first seconds (the traffic row at the first tick, which
+    # may come after the title's first change): read until it is metering.
     # shellcheck disable=SC2059
-    if meter_read | grep -qE "$(printf "$read_order" '(silný|slabý)' '[0-9]+' '2\.4')"; then
+    metering="$(printf "$read_order" '(silný|slabý)' '[0-9]+' '2\.4')"
+    read_metering() { read_tree "$program_pid" && meter_read | grep -qE "$metering"; }
+    if until_ok 10 read_metering; then
         pass "Tikot: the metering meter read in order: $(meter_read)"
     else fail "Tikot: the metering meter read as $(meter_read)"; fi
     wait "$listener"

@@ -6,14 +6,33 @@
 work=$(mktemp -d)
 chmod 700 "$work"
 pids=()
-# end_process PID: the process asked to end, and made to after five seconds.
-end_process() {
-    kill "$1" 2>/dev/null || return 0
-    for _ in $(seq 50); do
-        case $(ps -o stat= -p "$1" 2>/dev/null) in Z* | '') break ;; esac
-        sleep 0.1
+# ours PID: the process is a child of this test still. Once a process has ended, its number
+# soon belongs to another (the machine runs thousands of short X tools a minute), perhaps
+# another test's X server: only a process that is still ours is ever signalled.
+ours() { [ "$(ps -o ppid= -p "$1" 2>/dev/null | tr -d ' ')" = "$$" ]; }
+# descendants PID: the process's children and theirs, the deepest first.
+descendants() {
+    local child
+    for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+        descendants "$child"
+        echo "$child"
     done
+}
+# gone PID: the process has ended (or waits to be reaped).
+gone() { case $(ps -o stat= -p "$1" 2>/dev/null) in Z* | '') return 0 ;; esac; return 1; }
+# end PID: the process asked to end, and made to after five seconds.
+end() {
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 50); do gone "$1" && break; sleep 0.1; done
     kill -KILL "$1" 2>/dev/null
+}
+# end_process PID: a process of this test ended, with whatever it started (a session bus's
+# services, the accessibility bus among them, outlive the bus otherwise).
+end_process() {
+    ours "$1" || return 0
+    local pid
+    for pid in $(descendants "$1"); do end "$pid"; done
+    end "$1"
     wait "$1" 2>/dev/null
 }
 cleanup() {
@@ -42,14 +61,18 @@ until_ok() {
 
 program_pid=
 start() { "$build/$1" >"$work/$(basename "$1").log" 2>&1 & program_pid=$!; pids+=("$program_pid"); }
-stop() { kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; }
+stop() { end_process "$program_pid"; }
+
+# A program's window may be slow to come on a loaded machine (a sanitizer build beside other
+# desktop sessions takes seconds to start): the waits for one are long, and no sign of a fault.
+appear_seconds=30
 
 # window PID [NAME-REGEX]: the program's visible top-level window (of that name), once
 # the window manager has framed it (framed ID, defined by the test).
 window() {
-    local id criteria=(--pid "$1")
+    local id criteria=(--pid "$1") until=$((SECONDS + appear_seconds))
     [ $# -gt 1 ] && criteria+=(--name "$2")
-    for _ in $(seq 200); do
+    while [ "$SECONDS" -lt "$until" ]; do
         id=$(xdotool search --all --onlyvisible "${criteria[@]}" 2>/dev/null | head -n1)
         if [ -n "$id" ] && framed "$id"; then
             echo "$id"; return 0
@@ -92,35 +115,71 @@ entry_key() { sed -n "s/^$2=//p" "$(dirname "${BASH_SOURCE[0]}")/../../packaging
 # it, xvfb is its process.
 start_xvfb() {
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    # -noreset: an X server resets when its last client leaves, and a client connecting then
+    # fails; with many servers starting at once, another one probing display numbers is such
+    # a client (it tries whether the display's socket answers).
+    Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb=$!
     pids+=("$xvfb")
-    until_ok 10 test -s "$work/display" || { kill "$xvfb" 2>/dev/null; return 1; }
+    until_ok 10 test -s "$work/display" || { end_process "$xvfb"; return 1; }
     export DISPLAY=:$(head -n1 "$work/display")
+    # Answering on the display, before anything else connects.
+    until_ok 10 xwininfo -root >/dev/null 2>&1 \
+        || { echo "Xvfb does not answer on $DISPLAY ($(gone "$xvfb" && echo ended || echo running)): $(tail -n3 "$work/xvfb.log")"; return 1; }
 }
-# start_desktop WM: a fresh Xvfb (start_xvfb) and the window manager WM (openbox or fluxbox) on
-# it, as it comes for a new user (its own defaults, a home folder of its own for what it writes
-# there); DISPLAY names it, wm is the window manager's process. Another X server starting at the same moment can take the same display number between
-# Xvfb's choice and the window manager's connection; that attempt is dropped and a new one made,
-# three in all.
-start_desktop_once() {
-    start_xvfb || return 1
+# start_session_bus: a D-Bus session bus of the test's own (the window managers of the big
+# desktops and the accessibility bus want one); it ends with the test.
+start_session_bus() {
+    rm -f "$work/bus"
+    dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
+    DBUS_SESSION_BUS_PID=$!
+    pids+=("$DBUS_SESSION_BUS_PID")
+    until_ok 10 test -s "$work/bus" || { echo "the session bus did not start"; return 1; }
+    DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
+    export DBUS_SESSION_BUS_ADDRESS
+}
+# start_wm WM: the window manager on DISPLAY, as it comes for a new user: its own defaults, a
+# home folder of its own for what it writes there, settings kept in memory; wm is its process.
+# openbox, fluxbox, kwin (kwin_x11, KDE Plasma's on X11), mutter (GNOME's, in its X11 mode) or
+# xfwm4 (Xfce's).
+start_wm() {
+    mkdir -p "$work/home"
     case $1 in
-        openbox) openbox --sm-disable >"$work/$1.log" 2>&1 & ;;
-        fluxbox) mkdir -p "$work/home"; HOME=$work/home fluxbox >"$work/$1.log" 2>&1 & ;;
-        *) echo "no such window manager here: $1"; kill "$xvfb"; return 1 ;;
-    esac
+        openbox) exec openbox --sm-disable ;;
+        fluxbox) HOME=$work/home exec fluxbox ;;
+        kwin) HOME=$work/home XDG_CONFIG_HOME=$work/home/.config exec kwin_x11 ;;
+        mutter) HOME=$work/home GSETTINGS_BACKEND=memory exec mutter --x11 ;;
+        xfwm4) HOME=$work/home XDG_CONFIG_HOME=$work/home/.config exec xfwm4 ;;
+        *) echo "no such window manager here: $1"; return 1 ;;
+    esac >>"$work/$1.log" 2>&1 &
+    # (each branch execs, so that wm is the window manager itself, to be stopped and killed)
     wm=$!
     pids+=("$wm")
-    until_ok 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' && return 0
-    kill "$wm" "$xvfb" 2>/dev/null
+    until_ok 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+}
+# wm_command WM: the window manager's program.
+wm_command() { case $1 in kwin) echo kwin_x11 ;; *) echo "$1" ;; esac; }
+# start_desktop WM: a fresh Xvfb (start_xvfb) and the window manager WM on it (start_wm), the
+# big desktops' managers on a session bus of their own; DISPLAY names the display. A window
+# manager that does not come up is no fault of the programs: that desktop is dropped, said so
+# with what it knew, and a new one made, three in all. The programs are started only on a
+# desktop that came up.
+start_desktop_once() {
+    start_xvfb || return 1
+    case $1 in kwin | mutter | xfwm4) start_session_bus || return 1 ;; esac
+    start_wm "$1" && return 0
+    echo "$1 did not start on $DISPLAY (Xvfb $(gone "$xvfb" && echo ended || echo running)," \
+        "$(ls -l "/tmp/.X11-unix/X${DISPLAY#:}" 2>&1 | cut -c1-10)):"
+    tail -n5 "$work/$1.log" 2>/dev/null; tail -n3 "$work/xvfb.log"
+    local pid
+    for pid in "$wm" "${DBUS_SESSION_BUS_PID:-}" "$xvfb"; do [ -n "$pid" ] && end_process "$pid"; done
     return 1
 }
 start_desktop() {
+    local attempt
     for attempt in 1 2 3; do
         start_desktop_once "$1" && return 0
-        echo "attempt $attempt: no desktop on ${DISPLAY:-(no display)}:"; tail -n5 "$work/$1.log" 2>/dev/null
+        echo "attempt $attempt: no desktop"
     done
-    echo "Xvfb and $1 did not start"
     return 1
 }

@@ -120,8 +120,31 @@ each_start deskclock/deskclock '^Zorivka$' at_437_2 \
     "Zorivka runs on X11 (Xwayland) without a platform chosen, its outer frame at 437,2" 3
 
 echo "# korbel in the Wayland session"
-# korbel draws nothing after its first picture, so its frame is placed by weston's activation alone.
-each_start fakefault/fakefault '^korbel$' nearly_centred "korbel's outer frame is centred up to weston's frame" 10
+# korbel draws nothing after its first picture, so its frame is placed by weston's activation
+# alone. Closed as weston's close button closes it (weston binds no key to that), it shows its
+# message, which is created at its centre as the windows are.
+for n in $(seq 10); do
+    start fakefault/fakefault
+    if ! w=$(window "$program_pid" '^korbel$'); then
+        fail "korbel (start $n): no X11 window: $(tail -n5 "$work/fakefault.log")"
+    else
+        if until_ok 2 nearly_centred "$w"; then
+            pass "korbel's outer frame is centred up to weston's frame (start $n): $(outer "$w")"
+        else fail "korbel's outer frame (start $n) stands at $(outer "$w")"; fi
+        /usr/bin/python3 "$(dirname "$0")/close_window.py" "$w"
+        box= until=$((SECONDS + appear_seconds))
+        while [ "$SECONDS" -lt "$until" ]; do
+            box=$(xdotool search --all --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vx "$w" | head -n1)
+            [ -n "$box" ] && framed "$box" && break
+            box=; sleep 0.05
+        done
+        if [ -z "$box" ]; then fail "korbel's closing message (start $n) did not appear"
+        elif until_ok 2 nearly_centred "$box"; then
+            pass "korbel's closing message is centred up to weston's frame (start $n): $(outer "$box")"
+        else fail "korbel's closing message (start $n) stands at $(outer "$box")"; fi
+    fi
+    stop
+done
 
 echo "# Zorivka on a compositor without X"
 # Without an X server Qt chooses Wayland; the client's own protocol log shows the app id
