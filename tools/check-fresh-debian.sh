@@ -56,6 +56,9 @@ fi
 
 [ -n "$root" ] || root=$(mktemp -d /var/tmp/czdesk-fresh.XXXXXX)
 mkdir -p "$root"
+# The new system's / as every system has it: mktemp's folder is closed to all but root, and
+# tests that act as another user (nobody) could then reach nothing at all.
+chmod 0755 "$root"
 [ -z "$(ls -A "$root")" ] || { echo "$0: $root is not empty" >&2; exit 1; }
 root=$(cd "$root" && pwd)
 
