@@ -115,7 +115,9 @@ idle() {
     local span=$IDLE extra=""
     if [ "$mode" = meter ]; then
         span=$METER
-        xdotool windowfocus --sync "$wid" key space
+        # Under a window manager the window is activated through it; without one, focused.
+        xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid"
+        xdotool key space
         # The title first shows 0:0:1 one Start tick later; time is counted from there.
         local first=""
         for _ in $(seq 300); do
