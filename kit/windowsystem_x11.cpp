@@ -56,7 +56,7 @@ X11Window x11Window(const QWidget *window)
 // what came before it.
 void forgetXlibRequests()
 {
-    constexpr int requestsKept = 120; // two minutes of a title a second
+    constexpr int requestsKept = 300; // five minutes of a title a second
     static int sinceLastWait = 0;
     if (++sinceLastWait < requestsKept)
         return;
