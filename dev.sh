@@ -13,11 +13,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # What building and starting a program needs: the compiler and build tools, Qt 6 (whose
-# platform plugins, X11's among them, come with libqt6gui6), the X11 client library for the
-# window properties Qt offers no call for, and the fonts the layouts name.
+# platform plugins, X11's among them, come with libqt6gui6), the X11 client libraries (xcb,
+# Xlib) for what Qt offers no call for (window properties, the display's answer before the
+# start, a lost connection), and the fonts the layouts name.
 BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6gui6 libgl-dev libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools libqt6gui6 libgl-dev libxcb1-dev libx11-dev
     fonts-liberation2 fonts-dejavu-core
 )
 # What the tests need besides.
@@ -32,6 +33,8 @@ TEST_PACKAGES=(
     # The accessibility test: what a screen reader hears, read through AT-SPI with its Python
     # binding, on a session bus of the test's own that starts the accessibility bus.
     python3-pyatspi at-spi2-core dbus-daemon
+    # The static check of the programs' code and tests for Qt's pitfalls (tests/clazy).
+    clazy
 )
 
 # For ./dev.sh windows: the cross compiler, Wine with its own fonts to run the programs and

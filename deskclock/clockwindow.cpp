@@ -44,32 +44,25 @@ TForm1::TForm1(const ClockEnvironment &environment, QWidget *parent)
         // The time on an opaque black box, bright green.
         {.kind = Kind::Custom, .name = u"Label1", .place = {8, 8, 176, 49},
          .font = {u"Times New Roman", 48, true}, .foreground = qRgb(0, 255, 0), .background = qRgb(0, 0, 0),
-         .make = [](QWidget *p) -> QWidget * { return new TimeLabel(p); }},
+         .make = [](QWidget *p) -> QWidget * { return new TimeLabel(p); }, .fills = &Label1},
         {.kind = Kind::Label, .name = u"Label2", .place = {8, 64, 177, 26}, .text = u"00.00.0000",
-         .font = {u"Times New Roman", 24, true}, .align = Qt::AlignCenter},
+         .font = {u"Times New Roman", 24, true}, .align = Qt::AlignCenter, .fills = &Label2},
         {.kind = Kind::Label, .name = u"Label3", .place = {8, 88, 139, 17}, .text = u"Volné místo na disku C:",
-         .font = small},
+         .font = small, .fills = &Label3},
         {.kind = Kind::Label, .name = u"Label4", .place = {8, 104, 152, 17}, .text = u"Celková kapacita disku C:",
-         .font = small},
+         .font = small, .fills = &Label4},
         {.kind = Kind::Custom, .name = u"ProgressBar1", .place = {8, 128, 177, 13},
-         .accessibleName = u"Volné místo na disku C:", .make = [](QWidget *p) -> QWidget * { return new BarGauge(p); }},
+         .accessibleName = u"Volné místo na disku C:", .make = [](QWidget *p) -> QWidget * { return new BarGauge(p); },
+         .fills = &ProgressBar1},
         {.kind = Kind::CheckBox, .name = u"CheckBox1", .place = {8, 152, 49, 17}, .text = u"Datum\u00a0",
-         .value = 1, .fit = kit::Fit::GrowToText},
+         .value = 1, .fit = kit::Fit::GrowToText, .fills = &CheckBox1},
         {.kind = Kind::CheckBox, .name = u"CheckBox2", .place = {72, 152, 97, 17}, .text = u"Diskové údaje",
-         .value = 1, .fit = kit::Fit::GrowToText},
+         .value = 1, .fit = kit::Fit::GrowToText, .fills = &CheckBox2},
         {.kind = Kind::Label, .name = u"Label5", .place = {8, 176, 177, 26},
          .text = u"Vyrobila dílna Zorivka.\nProgram smíte používat zdarma.", .align = Qt::AlignHCenter,
-         .fit = kit::Fit::WrapHeight},
+         .fit = kit::Fit::WrapHeight, .fills = &Label5},
     };
     kit::buildWindow(*this, window, controls);
-    Label1 = kit::control<TimeLabel>(*this, u"Label1");
-    Label2 = kit::control<QLabel>(*this, u"Label2");
-    Label3 = kit::control<QLabel>(*this, u"Label3");
-    Label4 = kit::control<QLabel>(*this, u"Label4");
-    ProgressBar1 = kit::control<BarGauge>(*this, u"ProgressBar1");
-    CheckBox1 = kit::control<QCheckBox>(*this, u"CheckBox1");
-    CheckBox2 = kit::control<QCheckBox>(*this, u"CheckBox2");
-    Label5 = kit::control<QLabel>(*this, u"Label5");
     setWindowIcon(programIcon());
 
     connect(CheckBox1, &QCheckBox::clicked, this, kit::guarded([this] { CheckBox1Click(); }));

@@ -1,9 +1,5 @@
 #include "deskclock/icon.h"
 
-#include "kit/drawnicon.h"
-
-#include <QIcon>
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -29,6 +25,8 @@ QPainterPath balloonPath()
     tail.closeSubpath();
     return circle.united(tail).simplified();
 }
+
+} // namespace
 
 void paintIcon(QPainter &painter)
 {
@@ -65,18 +63,6 @@ void paintIcon(QPainter &painter)
     stem.lineTo(12.0, 13.0);
     stem.closeSubpath();
     painter.drawPath(stem);
-}
-
-} // namespace
-
-QImage programIconImage(int size)
-{
-    return kit::drawnIconImage(size, paintIcon);
-}
-
-QIcon programIcon()
-{
-    return kit::drawnIcon(paintIcon);
 }
 
 } // namespace deskclock

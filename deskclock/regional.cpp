@@ -9,11 +9,6 @@ namespace deskclock {
 
 namespace {
 
-bool isQuote(QChar c)
-{
-    return c == QLatin1Char('"') || c == QLatin1Char('\'');
-}
-
 // --- Reading Qt's locale patterns -------------------------------------------------------
 // Qt's patterns use H/HH (24-hour), h/hh (12-hour when an AM/PM marker is present),
 // mm, ss, AP/ap/A/a for the marker, t for the time zone, d/M/y for dates and single
@@ -99,9 +94,9 @@ QChar separatorAfterHour(const QList<QtPatternPart> &parts)
     return {};
 }
 
-void readTimeSettings(const QLocale &locale, RegionalSettings &settings)
+void readTimeSettings(const LocaleFormats &formats, RegionalSettings &settings)
 {
-    const QList<QtPatternPart> parts = splitQtPattern(locale.timeFormat(QLocale::LongFormat));
+    const QList<QtPatternPart> parts = splitQtPattern(formats.longTime);
     qsizetype hourAt = -1;
     qsizetype markerAt = -1;
     QString hourField;
@@ -124,19 +119,19 @@ void readTimeSettings(const QLocale &locale, RegionalSettings &settings)
 
     QChar separator = separatorAfterHour(parts);
     if (separator.isNull())
-        separator = separatorAfterHour(splitQtPattern(locale.timeFormat(QLocale::ShortFormat)));
+        separator = separatorAfterHour(splitQtPattern(formats.shortTime));
     if (!separator.isNull())
         settings.names.timeSeparator = separator;
 
-    if (!locale.amText().isEmpty())
-        settings.names.morning = locale.amText();
-    if (!locale.pmText().isEmpty())
-        settings.names.afternoon = locale.pmText();
+    if (!formats.morning.isEmpty())
+        settings.names.morning = formats.morning;
+    if (!formats.afternoon.isEmpty())
+        settings.names.afternoon = formats.afternoon;
 }
 
-void readDateSettings(const QLocale &locale, RegionalSettings &settings)
+void readDateSettings(const LocaleFormats &formats, RegionalSettings &settings)
 {
-    const QList<QtPatternPart> parts = splitQtPattern(locale.dateFormat(QLocale::ShortFormat));
+    const QList<QtPatternPart> parts = splitQtPattern(formats.shortDate);
     bool hasField = false;
     QChar separator;
     for (const QtPatternPart &part : parts) {
@@ -168,7 +163,7 @@ void readDateSettings(const QLocale &locale, RegionalSettings &settings)
             continue;
         }
         for (const QChar c : part.text) {
-            const bool special = c.isLetter() || isQuote(c)
+            const bool special = c.isLetter() || kit::isQuote(c)
                 || (c == QLatin1Char('/') && settings.names.dateSeparator != QLatin1Char('/'));
             if (!special)
                 pattern += c;
@@ -183,12 +178,26 @@ void readDateSettings(const QLocale &locale, RegionalSettings &settings)
 
 } // namespace
 
+LocaleFormats LocaleFormats::of(const QLocale &locale)
+{
+    return {.longTime = locale.timeFormat(QLocale::LongFormat),
+            .shortTime = locale.timeFormat(QLocale::ShortFormat),
+            .shortDate = locale.dateFormat(QLocale::ShortFormat),
+            .morning = locale.amText(),
+            .afternoon = locale.pmText()};
+}
+
 RegionalSettings RegionalSettings::fromLocale(const QLocale &locale)
 {
+    return fromFormats(LocaleFormats::of(locale), kit::DateNames::fromLocale(locale));
+}
+
+RegionalSettings RegionalSettings::fromFormats(const LocaleFormats &formats, const kit::DateNames &names)
+{
     RegionalSettings settings;
-    settings.names = kit::DateNames::fromLocale(locale);
-    readTimeSettings(locale, settings);
-    readDateSettings(locale, settings);
+    settings.names = names;
+    readTimeSettings(formats, settings);
+    readDateSettings(formats, settings);
     return settings;
 }
 

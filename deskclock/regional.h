@@ -11,6 +11,19 @@ class QTime;
 
 namespace deskclock {
 
+// What the regional settings are read from: a locale's patterns, in Qt's pattern language
+// ('' stands for a quote, inside quoted text too), and its morning and afternoon strings.
+struct LocaleFormats
+{
+    QString longTime = {};
+    QString shortTime = {};
+    QString shortDate = {};
+    QString morning = {};
+    QString afternoon = {};
+
+    static LocaleFormats of(const QLocale &locale);
+};
+
 // The user's regional settings that the time and date texts are made from. A default-built
 // value holds what applies when a setting cannot be read: no leading zero on hours, a
 // 12-hour clock with "am"/"pm" after the time, ":" between the time parts, and the short
@@ -27,6 +40,8 @@ struct RegionalSettings
 
     // Reads every setting the locale offers, keeping the default where it offers none.
     static RegionalSettings fromLocale(const QLocale &locale);
+    // The same from the locale's formats and names.
+    static RegionalSettings fromFormats(const LocaleFormats &formats, const kit::DateNames &names);
 };
 
 // The long time format assembled from the settings: "h" or "hh", then ":mm:ss", and on a

@@ -2,13 +2,10 @@
 
 #include <QCoreApplication>
 
-#ifdef Q_OS_WIN
-#include <qt_windows.h>
-
-#include <cwchar>
-#endif
-
 namespace deskclock {
+
+// What an announcement looks like is the platform's: nativeEventFilter is in
+// regionalwatch_win.cpp and regionalwatch_posix.cpp.
 
 RegionalChangeWatch::RegionalChangeWatch(std::function<void()> changed)
     : m_changed(std::move(changed))
@@ -20,24 +17,6 @@ RegionalChangeWatch::~RegionalChangeWatch()
 {
     if (QCoreApplication *app = QCoreApplication::instance())
         app->removeNativeEventFilter(this);
-}
-
-bool RegionalChangeWatch::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
-{
-#ifdef Q_OS_WIN
-    // The announcement is sent to each window of the program; reading the settings again is
-    // cheap, so each copy of it does.
-    if (eventType == "windows_generic_MSG" || eventType == "windows_dispatcher_MSG") {
-        const auto *msg = static_cast<const MSG *>(message);
-        if (msg->message == WM_SETTINGCHANGE && msg->lParam
-            && std::wcscmp(reinterpret_cast<const wchar_t *>(msg->lParam), L"intl") == 0)
-            m_changed();
-    }
-#else
-    Q_UNUSED(eventType);
-    Q_UNUSED(message);
-#endif
-    return false;
 }
 
 } // namespace deskclock

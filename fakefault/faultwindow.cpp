@@ -36,30 +36,27 @@ TForm1::TForm1(int screenDpi, QWidget *parent)
                              .tabOrder = {u"Button1", u"Button2", u"Memo1"}};
     const kit::Control controls[] = {
         {.kind = Kind::Label, .name = u"Label1", .place = {51, 15, 201, 29},
-         .text = u"Program provedl neplatnou operaci a bude ukončen.", .fit = kit::Fit::Wrap},
-        {.kind = Kind::Image, .name = u"Image1", .place = {12, 13, 36, 34}, .accessibleName = u"Chyba"},
-        {.kind = Kind::Button, .name = u"Button1", .place = {287, 16, 75, 25}, .text = u"&Zavřít"},
-        {.kind = Kind::Button, .name = u"Button2", .place = {287, 64, 75, 25}, .text = u"&Detaily>>"},
+         .text = u"Program provedl neplatnou operaci a bude ukončen.", .fit = kit::Fit::Wrap, .fills = &Label1},
+        {.kind = Kind::Image, .name = u"Image1", .place = {12, 13, 36, 34}, .accessibleName = u"Chyba",
+         .fills = &Image1},
+        {.kind = Kind::Button, .name = u"Button1", .place = {287, 16, 75, 25}, .text = u"&Zavřít", .fills = &Button1},
+        {.kind = Kind::Button, .name = u"Button2", .place = {287, 64, 75, 25}, .text = u"&Detaily>>",
+         .fills = &Button2},
         // Below the client area until the window is enlarged; black on the button face.
         {.kind = Kind::Memo, .name = u"Memo1", .place = {6, 104, 355, 95}, .text = memo, .font = {u"Courier", 11},
-         .foreground = qRgb(0, 0, 0), .background = kit::buttonFace, .accessibleName = u"Podrobnosti"},
+         .foreground = qRgb(0, 0, 0), .background = kit::buttonFace, .accessibleName = u"Podrobnosti", .fills = &Memo1},
         {.kind = Kind::Label, .name = u"Label2", .place = {51, 53, 222, 33},
-         .text = u"Pokud potíže přetrvají, obraťte se na prodejce tohoto programu.", .fit = kit::Fit::Wrap},
+         .text = u"Pokud potíže přetrvají, obraťte se na prodejce tohoto programu.", .fit = kit::Fit::Wrap,
+         .fills = &Label2},
     };
     kit::buildWindow(*this, window, controls);
-    Label1 = kit::control<QLabel>(*this, u"Label1");
-    Image1 = kit::control<QLabel>(*this, u"Image1");
-    Button1 = kit::control<QPushButton>(*this, u"Button1");
-    Button2 = kit::control<QPushButton>(*this, u"Button2");
-    Memo1 = kit::control<QPlainTextEdit>(*this, u"Memo1");
-    Label2 = kit::control<QLabel>(*this, u"Label2");
     setWindowIcon(programIcon());
     // A task bar that names a window by its icon name (X11) reads the program title there,
     // which is blank, while the caption reads "korbel".
     setWindowIconText(kit::programTitle());
 
     // The stop sign at its design size of 32 pixels, drawn sharp for a dense screen.
-    QPixmap icon = QPixmap::fromImage(programIconImage(qRound(32 * qApp->devicePixelRatio())));
+    QPixmap icon = QPixmap::fromImage(kit::drawnIconImage(qRound(32 * qApp->devicePixelRatio()), paintIcon));
     icon.setDevicePixelRatio(qApp->devicePixelRatio());
     Image1->setPixmap(icon);
     Image1->setAccessibleDescription(QStringLiteral("Červený kruh s bílým křížkem"));

@@ -1,9 +1,5 @@
 #include "fakefault/icon.h"
 
-#include "kit/drawnicon.h"
-
-#include <QIcon>
-#include <QImage>
 #include <QPainter>
 #include <QPen>
 
@@ -14,6 +10,8 @@ namespace {
 const QColor red(255, 0, 0);
 const QColor darkRed(128, 0, 0);
 const QColor grey(128, 128, 128);
+
+} // namespace
 
 void paintIcon(QPainter &painter)
 {
@@ -29,18 +27,6 @@ void paintIcon(QPainter &painter)
     painter.setPen(cross);
     painter.drawLine(QPointF(10.0, 10.0), QPointF(20.0, 20.0));
     painter.drawLine(QPointF(20.0, 10.0), QPointF(10.0, 20.0));
-}
-
-} // namespace
-
-QImage programIconImage(int size)
-{
-    return kit::drawnIconImage(size, paintIcon);
-}
-
-QIcon programIcon()
-{
-    return kit::drawnIcon(paintIcon);
 }
 
 } // namespace fakefault

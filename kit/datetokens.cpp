@@ -54,11 +54,6 @@ qsizetype quoted(const QString &pattern, qsizetype open, QString *out)
     return std::min(i + 1, pattern.size());
 }
 
-bool isQuote(QChar c)
-{
-    return c == u'"' || c == u'\'';
-}
-
 enum class Language { Date, Time };
 
 QString render(const QString &pattern, const QDate &date, const QTime &clock, const DateNames &names,

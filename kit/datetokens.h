@@ -40,6 +40,12 @@ struct DateNames
 // Runs of d or m longer than four read as a four-letter token followed by the rest.
 QString formatDateTokens(const QString &pattern, const QDateTime &when, const DateNames &names);
 
+// The two quotes of the token language: text between a pair of the same stands as it is.
+inline bool isQuote(QChar c)
+{
+    return c == u'"' || c == u'\'';
+}
+
 // A time format knows h hh (the hour, 1 to 12 when the format holds the marker), m mm (the
 // minute), s ss (the second), AMPM (the morning or afternoon string) and ":" (the time
 // separator).

@@ -21,4 +21,17 @@ QImage drawnIconImage(int size, const IconDrawing &draw);
 // noticeable part of its start-up; the window system asks for only a few.
 QIcon drawnIcon(IconDrawing draw);
 
+// The same two for a program's own drawing (its icon.cpp), as functions of their own: its
+// icon.h names the icon of its windows after it, packaging's icon renderer the images.
+template<void (&draw)(QPainter &)>
+QImage drawnIconImage(int size)
+{
+    return drawnIconImage(size, draw);
+}
+template<void (&draw)(QPainter &)>
+QIcon drawnIcon()
+{
+    return drawnIcon(draw);
+}
+
 } // namespace kit

@@ -1,5 +1,6 @@
 #include "kit/layout.h"
 
+#include "kit/layouttext.h"
 #include "kit/look.h"
 #include "kit/outline.h"
 #include "kit/units.h"
@@ -20,11 +21,6 @@
 namespace kit {
 
 namespace {
-
-QString str(const char16_t *text)
-{
-    return text ? QString::fromUtf16(text) : QString();
-}
 
 void applyColours(QWidget *widget, QRgb foreground, QRgb background)
 {
@@ -183,15 +179,24 @@ QRect Scale::rect(const QRect &p) const
     return m_pixels ? scaleRect(p, m_measured, m_reference) : twipsRect(p.left(), p.top(), p.width(), p.height());
 }
 
+namespace {
+
+void requireKind(const QString &window, const QString &name, QWidget *control, const QMetaObject &kind)
+{
+    if (!kind.cast(control))
+        qFatal("%s: the control %s is a %s, not a %s", qPrintable(window), qPrintable(name),
+               control->metaObject()->className(), kind.className());
+}
+
+} // namespace
+
 QWidget *findControl(const QWidget &window, QAnyStringView name, const QMetaObject &kind)
 {
     QWidget *found = window.findChild<QWidget *>(name.toString());
     if (!found)
         qFatal("%s: the layout holds no control named %s (a %s was asked for)", qPrintable(window.objectName()),
                qPrintable(name.toString()), kind.className());
-    if (!kind.cast(found))
-        qFatal("%s: the control %s is a %s, not a %s", qPrintable(window.objectName()), qPrintable(name.toString()),
-               found->metaObject()->className(), kind.className());
+    requireKind(window.objectName(), name.toString(), found, kind);
     return found;
 }
 
@@ -238,6 +243,10 @@ void buildControls(QWidget &client, const Window &windowLayout, std::span<const 
             insides.value(name)->setGeometry(static_cast<QFrame *>(widget)->contentsRect());
         if (!row.visible)
             widget->setVisible(false);
+        if (row.fills) {
+            requireKind(window, name, widget, row.fills.kind());
+            row.fills.fill(widget);
+        }
         built.insert(name, widget);
         widgets.push_back(widget);
     }

@@ -34,6 +34,41 @@ struct Font
 // window's own. Layout colours are otherwise opaque red, green and blue; this one is not.
 inline constexpr QRgb buttonFace = 1;
 
+// The member of a window that a row's control is handed to once it is built, as the class
+// the member holds: `.fills = &Label1`. The window reaches each of its controls through its
+// member from then on, never by name. A control of another class than the member's is a
+// programming error: building the window ends the program, naming the window, the row and
+// both classes.
+class Member
+{
+public:
+    constexpr Member() = default;
+    // Not explicit, so that a row reads `.fills = &Label1`.
+    template<typename T>
+    constexpr Member(T **member)
+        : m_member(member)
+        , m_kind(&T::staticMetaObject)
+        , m_store(&store<T>)
+    {
+    }
+
+    explicit operator bool() const { return m_member != nullptr; }
+    const QMetaObject &kind() const { return *m_kind; }
+    // `control` is of the member's class.
+    void fill(QWidget *control) const { m_store(m_member, control); }
+
+private:
+    template<typename T>
+    static void store(void *member, QWidget *control)
+    {
+        *static_cast<T **>(member) = static_cast<T *>(control);
+    }
+
+    void *m_member = nullptr;
+    const QMetaObject *m_kind = nullptr;
+    void (*m_store)(void *member, QWidget *control) = nullptr;
+};
+
 // One row of a layout table.
 struct Control
 {
@@ -59,6 +94,7 @@ struct Control
     const char16_t *hint = nullptr; // tool tip
     Fit fit = Fit::None;
     QWidget *(*make)(QWidget *parent) = nullptr; // Kind::Custom
+    Member fills = {}; // the window's member for the control, if it keeps one
 };
 
 // The window's unit converted to pixels. Twips convert at the fixed rate (Qt scales
@@ -95,9 +131,11 @@ void buildControls(QWidget &client, const Window &windowLayout, std::span<const 
 // controls.
 void buildWindow(QWidget &window, const Window &windowLayout, std::span<const Control> rows);
 
-// The control of a built window by its layout name, as the class the caller works with. A
-// name the layout does not hold, or a control of another class, is a programming error: the
-// look-up ends the program, naming the window, the name and the class asked for.
+// The control of a built window by its layout name, as the class the caller works with: for
+// tests and for a forms layer that resolves its names once (a window's own code reaches its
+// controls through the members its rows fill). A name the layout does not hold, or a control
+// of another class, is a programming error: the look-up ends the program, naming the window,
+// the name and the class asked for.
 QWidget *findControl(const QWidget &window, QAnyStringView name, const QMetaObject &kind);
 template<typename T>
 T *control(const QWidget &window, QAnyStringView name)

@@ -2,48 +2,27 @@
 
 #include "kit/accessibility.h"
 #include "kit/application.h"
+#include "kit/display.h"
 #include "kit/look.h"
 #include "kit/startfailure.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QIcon>
 
 #include <cstdio>
 #include <cstdlib>
 
-#if !defined(Q_OS_WIN) && QT_CONFIG(xcb)
-#include <xcb/xcb.h>
-#endif
-
 namespace kit {
 
 namespace {
 
-#if !defined(Q_OS_WIN) && QT_CONFIG(xcb)
-// A DISPLAY may name a server that is gone; only a connection that succeeds counts.
-bool x11DisplayAnswers()
+// The X display a connection goes to: the one named on the command line, else DISPLAY's.
+QString xDisplayName(const QString &named)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
-    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
+    return named.isEmpty() ? qEnvironmentVariable("DISPLAY") : named;
 }
-
-bool waylandSocketThere()
-{
-    const QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
-    if (display.isEmpty())
-        return false;
-    const QString path = QDir::isAbsolutePath(display)
-        ? display
-        : qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + display;
-    return QFileInfo::exists(path);
-}
-#endif
 
 // Everything that has to be set before the application object exists goes here: Qt reads
 // it while the object is made.
@@ -85,19 +64,37 @@ void afterApplication(QApplication &app, const Program &program)
 
 } // namespace
 
-Display findDisplay(int argc, char **argv)
+FoundDisplay findDisplay(int argc, char **argv)
 {
     const PlatformRequest asked = platformRequest(argc, argv);
-    if (!asked.platform.isEmpty())
-        return Display::Chosen;
-#if !defined(Q_OS_WIN) && QT_CONFIG(xcb)
-    // An X display named on the command line is the user's choice, whether it answers or not.
-    if (!asked.display.isEmpty() || x11DisplayAnswers())
-        return Display::X11;
-    return waylandSocketThere() ? Display::Wayland : Display::None;
-#else
-    return Display::System;
-#endif
+    if (!asked.platform.isEmpty()) {
+        // The user's choice, but an X server that turns the client away is said as such.
+        if (asked.platform == u"xcb") {
+            const XAnswer answer = tryXDisplay(asked.display);
+            if (answer.kind == XAnswer::Kind::Refused)
+                return {Display::Refused, xDisplayName(asked.display), answer.reason};
+        }
+        return {Display::Chosen};
+    }
+    if (systemHasOwnScreen())
+        return {Display::System};
+    if (!asked.display.isEmpty()) {
+        // An X display named on the command line is the user's choice, whether it answers or
+        // not: Qt says when it is not there.
+        const XAnswer answer = tryXDisplay(asked.display);
+        if (answer.kind == XAnswer::Kind::Refused)
+            return {Display::Refused, asked.display, answer.reason};
+        return {Display::X11};
+    }
+    // A DISPLAY may name a server that is gone; only a connection that succeeds counts.
+    const XAnswer answer = tryXDisplay({});
+    if (answer.kind == XAnswer::Kind::Accepted)
+        return {Display::X11};
+    if (waylandSocketThere())
+        return {Display::Wayland};
+    if (answer.kind == XAnswer::Kind::Refused)
+        return {Display::Refused, xDisplayName({}), answer.reason};
+    return {Display::None};
 }
 
 QString noDisplayText(const QString &executable)
@@ -105,25 +102,45 @@ QString noDisplayText(const QString &executable)
     return executable + QStringLiteral(": no display to open a window on: set DISPLAY or start from a desktop session");
 }
 
+QString refusedDisplayText(const QString &executable, const QString &display, const QString &reason)
+{
+    const QString line = executable + QStringLiteral(": the display \"%1\" refused the connection").arg(display);
+    return reason.isEmpty() ? line : line + QStringLiteral(": ") + reason;
+}
+
+QString noFontsText(const QString &executable)
+{
+    return executable + QStringLiteral(": no fonts found: every text is drawn as boxes");
+}
+
 Start::Start(int &argc, char **argv, const Program &program)
 {
     // Qt would abort in the application object, with a core dump and advice to reinstall;
     // the user needs to hear what is missing instead.
     const QString executable = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "")).fileName();
-    const Display display = findDisplay(argc, argv);
-    if (display == Display::None) {
-        std::fprintf(stderr, "%s\n", qPrintable(noDisplayText(executable)));
+    const FoundDisplay found = findDisplay(argc, argv);
+    if (found.display == Display::None || found.display == Display::Refused) {
+        const QString line = found.display == Display::None
+            ? noDisplayText(executable)
+            : refusedDisplayText(executable, found.name, found.reason);
+        std::fprintf(stderr, "%s\n", qPrintable(line));
         std::exit(EXIT_FAILURE);
     }
     // What the user asked for, before the X11 preference stands in for it.
     const PlatformRequest asked = platformRequest(argc, argv);
-    beforeApplication(display, program);
+    beforeApplication(found.display, program);
     {
         // A platform that was asked for but is not there, or anything else fatal while the
         // application object is made, ends with one line too.
         const StartFailureGuard guard(executable, asked);
         m_app = std::make_unique<QApplication>(argc, argv);
     }
+    endInOneLineOnLostDisplay();
+    // Without a single font every text would be drawn as boxes, and nothing would say why.
+    // The family names alone do not tell: the generic ones (Sans Serif, Serif, Monospace)
+    // are listed with no font behind them.
+    if (QFontInfo(QGuiApplication::font()).family().isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(noFontsText(executable)));
     afterApplication(*m_app, program);
 }
 

@@ -52,11 +52,22 @@ int runMainWindow(const std::function<std::unique_ptr<QWidget>()> &open);
 // Where the windows can open: the platform the user chose (QT_QPA_PLATFORM or -platform),
 // an X display the user named (-display) or an X server that accepts a connection (under
 // Xwayland too), a Wayland display whose socket is there, the system's own (Windows), or none
-// at all.
-enum class Display { Chosen, X11, Wayland, System, None };
-Display findDisplay(int argc, char **argv);
+// at all. Refused: an X server that is there turned the program away (a wrong cookie in
+// XAUTHORITY, its access rules); then `name` is that display and `reason` what it said.
+enum class Display { Chosen, X11, Wayland, System, Refused, None };
+struct FoundDisplay
+{
+    Display display = Display::None;
+    QString name = {};
+    QString reason = {};
+};
+FoundDisplay findDisplay(int argc, char **argv);
 
-// The line said on standard error when there is none.
+// The lines said on standard error: when there is no display, when the display refused the
+// connection (`reason` may be empty), and when there is not a single font to draw with (the
+// program runs on).
 QString noDisplayText(const QString &executable);
+QString refusedDisplayText(const QString &executable, const QString &display, const QString &reason);
+QString noFontsText(const QString &executable);
 
 } // namespace kit

@@ -1,5 +1,6 @@
 #include "kit/window.h"
 
+#include "kit/layouttext.h"
 #include "kit/windowsystem.h"
 #include "kit/windowwatch.h"
 
@@ -9,11 +10,6 @@
 namespace kit {
 
 namespace {
-
-QString str(const char16_t *text)
-{
-    return text ? QString::fromUtf16(text) : QString();
-}
 
 FrameReport &frameReport()
 {

@@ -1,16 +1,10 @@
 #include "logoswap/icon.h"
 
-#include "kit/drawnicon.h"
-
-#include <QIcon>
-#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace logoswap {
-
-namespace {
 
 void paintIcon(QPainter &p)
 {
@@ -77,18 +71,6 @@ void paintIcon(QPainter &p)
         p.setBrush(green);
         p.drawPolygon(head);
     }
-}
-
-} // namespace
-
-QImage programIconImage(int size)
-{
-    return kit::drawnIconImage(size, paintIcon);
-}
-
-QIcon programIcon()
-{
-    return kit::drawnIcon(paintIcon);
 }
 
 } // namespace logoswap

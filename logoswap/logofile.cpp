@@ -2,12 +2,10 @@
 
 #include "kit/application.h"
 #include "kit/drivec.h"
-#include "kit/lefields.h"
+#include "logoswap/bitmapfile.h"
 #include "logoswap/logofile_platform.h"
 
 #include <QDir>
-
-#include <stdexcept>
 
 namespace logoswap {
 
@@ -16,47 +14,6 @@ namespace {
 QString localPath(const QString &driveRoot, const QString &fileName)
 {
     return QDir(driveRoot).filePath(fileName);
-}
-
-// The parts of the file in the order they are written: each one is a separate write that
-// must go through whole.
-struct BitmapParts
-{
-    QByteArray fileHeader;
-    QByteArray infoHeader;
-    QByteArray colourTable;
-    QByteArray pixels;
-};
-
-// The file header is derived from the information header, as the bitmap's own writer
-// does: header size H = 40 + 4 * 2^bits, file size 14 + H + image size, pixels at 14 + H.
-BitmapParts splitBitmap(const QByteArray &bitmap)
-{
-    constexpr qsizetype fileHeaderSize = 14;
-    constexpr qsizetype infoHeaderSize = 40;
-    if (bitmap.size() < fileHeaderSize + infoHeaderSize)
-        throw std::invalid_argument("not a BMP image");
-    const quint32 bitCount = kit::readLe(bitmap, fileHeaderSize + 14, 2);
-    const quint32 imageSize = kit::readLe(bitmap, fileHeaderSize + 20, 4);
-    if (bitCount == 0 || bitCount > 8)
-        throw std::invalid_argument("not a palette BMP image");
-    const quint32 colours = 1u << bitCount;
-    const qsizetype tableSize = 4 * static_cast<qsizetype>(colours);
-    const qsizetype pixelOffset = fileHeaderSize + infoHeaderSize + tableSize;
-    if (bitmap.size() < pixelOffset + static_cast<qsizetype>(imageSize))
-        throw std::invalid_argument("BMP image shorter than its header says");
-
-    BitmapParts parts;
-    parts.fileHeader = QByteArray(fileHeaderSize, '\0');
-    parts.fileHeader[0] = 'B';
-    parts.fileHeader[1] = 'M';
-    kit::writeLe(parts.fileHeader, 2, static_cast<quint32>(pixelOffset) + imageSize, 4);
-    kit::writeLe(parts.fileHeader, 10, static_cast<quint32>(pixelOffset), 4);
-    parts.infoHeader = bitmap.mid(fileHeaderSize, infoHeaderSize);
-    kit::writeLe(parts.infoHeader, 32, colours, 4); // colours used: the entries written next
-    parts.colourTable = bitmap.mid(fileHeaderSize + infoHeaderSize, tableSize);
-    parts.pixels = bitmap.mid(pixelOffset, imageSize);
-    return parts;
 }
 
 } // namespace
@@ -71,15 +28,26 @@ bool DeleteFile(const QString &driveRoot, const QString &fileName)
     return platform::removeEntry(localPath(driveRoot, fileName));
 }
 
+Restored RestoreOriginalLogo(const QString &driveRoot, const QString &fileName)
+{
+    switch (platform::restoreEntry(localPath(driveRoot, fileName))) {
+    case platform::RestoreResult::Gone: return Restored::Gone;
+    case platform::RestoreResult::Kept: return Restored::Kept;
+    case platform::RestoreResult::NeedsRights: return Restored::NeedsRights;
+    }
+    return Restored::Kept;
+}
+
 void SaveBitmapFile(const QByteArray &bitmap, const QString &driveRoot, const QString &fileName)
 {
-    const BitmapParts parts = splitBitmap(bitmap);
-    switch (platform::writeFile(localPath(driveRoot, fileName),
-                                {parts.fileHeader, parts.infoHeader, parts.colourTable, parts.pixels})) {
+    const QString cannotCreate = QStringLiteral("Cannot create file %1").arg(kit::driveCDisplayPath(fileName));
+    switch (writeBitmapFile(bitmap, localPath(driveRoot, fileName))) {
     case platform::WriteResult::Written:
         return;
     case platform::WriteResult::CannotCreate:
-        throw kit::Failure(QStringLiteral("Cannot create file %1").arg(kit::driveCDisplayPath(fileName)));
+        throw kit::Failure(cannotCreate);
+    case platform::WriteResult::NeedsRights:
+        throw NeedsRights(cannotCreate);
     case platform::WriteResult::WriteFailed:
         throw kit::Failure(QStringLiteral("Stream write error"));
     }

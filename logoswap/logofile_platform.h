@@ -12,7 +12,11 @@
 namespace logoswap::platform {
 
 // The name beside the logo under which its replacement is written before it takes the
-// logo's name. Whatever a killed run left there is nobody's and is removed by the next one.
+// logo's name. It is also the lock of every change to the logo: made exclusively, open to
+// nobody but its maker (on POSIX systems with no permissions for others, on Windows shared
+// with nobody) and held until the change is done. A user who may not change the logo cannot
+// make it, open it or hold it. Whatever a killed run left there is held by nobody and is
+// removed by the next run.
 inline QString replacementPath(const QString &path) { return path + QStringLiteral(".new"); }
 
 // An entry of that name that is not a directory.
@@ -23,10 +27,21 @@ bool entryExists(const QString &path);
 // nothing was removed.
 bool removeEntry(const QString &path);
 
+enum class RestoreResult {
+    Gone,       // there is no logo (any more)
+    Kept,       // it stands: refused, or another copy is replacing it right now
+    NeedsRights // the user may not change the directory; nothing was changed
+};
+
+// removeEntry() and the existence test after it under one hold of the lock, so that a logo
+// another copy is writing right now (its first one too) never counts as gone.
+RestoreResult restoreEntry(const QString &path);
+
 enum class WriteResult {
     Written,
     CannotCreate, // nothing was changed
     WriteFailed,  // a write fell short; what stood at the path before still stands
+    NeedsRights,  // the user may not change the directory; nothing was changed
 };
 
 // Where a write stands when its hook runs: after each part written to the new file, and

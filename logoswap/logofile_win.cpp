@@ -173,15 +173,11 @@ bool entryExists(const QString &path)
     return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool removeEntry(const QString &path)
-{
-    // A logo another copy is replacing right now stays: its rename would undo the removal a
-    // moment later, while this copy reports success. The lock goes with the handle.
-    const HANDLE lock = takeReplacementName(nativePath(replacementPath(path)));
-    if (lock == INVALID_HANDLE_VALUE)
-        return false;
-    removeOnClose(lock);
+namespace {
 
+// Removes the logo as removeEntry() says, with the lock held.
+bool removeHeld(const QString &path)
+{
     bool removed = false;
     const HANDLE entry = openEntry(nativePath(path), DELETE | FILE_READ_ATTRIBUTES, OPEN_EXISTING,
                                    FILE_FLAG_BACKUP_SEMANTICS);
@@ -191,8 +187,37 @@ bool removeEntry(const QString &path)
             && removeOnClose(entry);
         ::CloseHandle(entry);
     }
+    return removed;
+}
+
+} // namespace
+
+bool removeEntry(const QString &path)
+{
+    // A logo another copy is replacing right now stays: its rename would undo the removal a
+    // moment later, while this copy reports success. The lock goes with the handle.
+    const HANDLE lock = takeReplacementName(nativePath(replacementPath(path)));
+    if (lock == INVALID_HANDLE_VALUE)
+        return false;
+    removeOnClose(lock);
+    const bool removed = removeHeld(path);
     ::CloseHandle(lock);
     return removed;
+}
+
+RestoreResult restoreEntry(const QString &path)
+{
+    const HANDLE lock = takeReplacementName(nativePath(replacementPath(path)));
+    if (lock == INVALID_HANDLE_VALUE) {
+        // Another copy holds the replacement (a change is under way), or the drive cannot be
+        // changed at all: the logo is gone only when neither stands there.
+        return entryExists(path) || entryExists(replacementPath(path)) ? RestoreResult::Kept : RestoreResult::Gone;
+    }
+    removeOnClose(lock);
+    removeHeld(path);
+    const bool kept = entryExists(path);
+    ::CloseHandle(lock);
+    return kept ? RestoreResult::Kept : RestoreResult::Gone;
 }
 
 WriteResult writeFile(const QString &path, std::initializer_list<QByteArrayView> parts, const WriteHook &hook)

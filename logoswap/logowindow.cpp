@@ -26,45 +26,32 @@ TForm1::TForm1(const QString &driveCRoot, int screenDpi, QWidget *parent)
                              .tabOrder = {u"RadioButton1", u"RadioButton2", u"Button1", u"Button2", u"Button3"}};
     const kit::Control controls[] = {
         {.kind = Kind::Label, .name = u"Label4", .place = {264, 120, 73, 73},
-         .text = u"Startovka 1.0\nNapsal domácí programátor. Šiřte volně.", .fit = kit::Fit::Wrap},
-        {.kind = Kind::GroupBox, .name = u"GroupBox1", .place = {8, 8, 249, 185}},
+         .text = u"Startovka 1.0\nNapsal domácí programátor. Šiřte volně.", .fit = kit::Fit::Wrap, .fills = &Label4},
+        {.kind = Kind::GroupBox, .name = u"GroupBox1", .place = {8, 8, 249, 185}, .fills = &GroupBox1},
         {.kind = Kind::Label, .name = u"Label1", .place = {8, 16, 33, 13}, .text = u"Vítejte!",
-         .parent = u"GroupBox1", .fit = kit::Fit::ToText},
+         .parent = u"GroupBox1", .fit = kit::Fit::ToText, .fills = &Label1},
         {.kind = Kind::Label, .name = u"Label2", .place = {8, 32, 226, 65},
          .text = u"Tato aplikace umí změnit úvodní logo Windows95. Chcete-li jej změnit, klepněte na tlačítko "
                  u"&Změnit. Pokud chcete obnovit původní logo, zvolte tlačítko &Původní. Program ukončíte "
                  u"klepnutím na tlačítko &Konec.",
-         .parent = u"GroupBox1", .fit = kit::Fit::WrapHeight},
+         .parent = u"GroupBox1", .fit = kit::Fit::WrapHeight, .fills = &Label2},
         {.kind = Kind::Label, .name = u"Label3", .place = {8, 112, 238, 13},
          .text = u"Vyberte si logo, kterým má být nahrazeno původní:", .parent = u"GroupBox1",
-         .fit = kit::Fit::ToText},
+         .fit = kit::Fit::ToText, .fills = &Label3},
         {.kind = Kind::RadioButton, .name = u"RadioButton1", .place = {8, 128, 57, 17}, .text = u"Logo 1",
-         .value = 1, .parent = u"GroupBox1"},
+         .value = 1, .parent = u"GroupBox1", .fills = &RadioButton1},
         {.kind = Kind::RadioButton, .name = u"RadioButton2", .place = {8, 144, 57, 17}, .text = u"Logo 2",
-         .parent = u"GroupBox1"},
-        {.kind = Kind::Panel, .name = u"Panel1", .place = {72, 128, 169, 49}, .parent = u"GroupBox1"},
+         .parent = u"GroupBox1", .fills = &RadioButton2},
+        {.kind = Kind::Panel, .name = u"Panel1", .place = {72, 128, 169, 49}, .parent = u"GroupBox1", .fills = &Panel1},
         {.kind = Kind::Image, .name = u"Image1", .place = {1, 1, 167, 47}, .parent = u"Panel1",
-         .accessibleName = u"Náhled loga 1"},
+         .accessibleName = u"Náhled loga 1", .fills = &Image1},
         {.kind = Kind::Image, .name = u"Image2", .place = {1, 1, 167, 47}, .visible = false,
-         .parent = u"Panel1", .accessibleName = u"Náhled loga 2"},
-        {.kind = Kind::Button, .name = u"Button1", .place = {264, 16, 75, 25}, .text = u"&Změnit"},
-        {.kind = Kind::Button, .name = u"Button2", .place = {264, 48, 75, 25}, .text = u"&Původní"},
-        {.kind = Kind::Button, .name = u"Button3", .place = {264, 80, 75, 25}, .text = u"&Konec"},
+         .parent = u"Panel1", .accessibleName = u"Náhled loga 2", .fills = &Image2},
+        {.kind = Kind::Button, .name = u"Button1", .place = {264, 16, 75, 25}, .text = u"&Změnit", .fills = &Button1},
+        {.kind = Kind::Button, .name = u"Button2", .place = {264, 48, 75, 25}, .text = u"&Původní", .fills = &Button2},
+        {.kind = Kind::Button, .name = u"Button3", .place = {264, 80, 75, 25}, .text = u"&Konec", .fills = &Button3},
     };
     kit::buildWindow(*this, window, controls);
-    Label4 = kit::control<QLabel>(*this, u"Label4");
-    GroupBox1 = kit::control<QGroupBox>(*this, u"GroupBox1");
-    Label1 = kit::control<QLabel>(*this, u"Label1");
-    Label2 = kit::control<QLabel>(*this, u"Label2");
-    Label3 = kit::control<QLabel>(*this, u"Label3");
-    RadioButton1 = kit::control<QRadioButton>(*this, u"RadioButton1");
-    RadioButton2 = kit::control<QRadioButton>(*this, u"RadioButton2");
-    Panel1 = kit::control<QFrame>(*this, u"Panel1");
-    Image1 = kit::control<QLabel>(*this, u"Image1");
-    Image2 = kit::control<QLabel>(*this, u"Image2");
-    Button1 = kit::control<QPushButton>(*this, u"Button1");
-    Button2 = kit::control<QPushButton>(*this, u"Button2");
-    Button3 = kit::control<QPushButton>(*this, u"Button3");
 
     for (QLabel *preview : {Image1, Image2}) {
         // The whole picture, squeezed into the preview's area without keeping its shape.
@@ -146,21 +133,44 @@ void TForm1::Button1Click()
 {
     // Two separate tests, as written: exactly one of them holds.
     if (RadioButton1->isChecked()) {
-        SaveBitmapFile(pictureBitmap(Logo::Logo1), m_driveCRoot, logoFileName());
+        saveLogo(Logo::Logo1);
         kit::showMessage(QStringLiteral("Původní logo bylo úspěšně nahrazeno."));
     }
     if (RadioButton2->isChecked()) {
-        SaveBitmapFile(pictureBitmap(Logo::Logo2), m_driveCRoot, logoFileName());
+        saveLogo(Logo::Logo2);
         kit::showMessage(QStringLiteral("Původní logo bylo úspěšně nahrazeno."));
+    }
+}
+
+void TForm1::saveLogo(Logo logo)
+{
+    try {
+        SaveBitmapFile(pictureBitmap(logo), m_driveCRoot, logoFileName());
+    } catch (const NeedsRights &) {
+        if (!m_helper)
+            throw;
+        // The helper writes the same picture with the same rules; a cancelled password
+        // prompt, a refusal or no helper at all fail as the write itself did.
+        const auto status = runHelper(*m_helper, logo == Logo::Logo1 ? helper::Action::WriteLogo1
+                                                                     : helper::Action::WriteLogo2);
+        if (status == helper::Done)
+            return;
+        if (status == helper::StreamWriteError)
+            throw kit::Failure(QStringLiteral("Stream write error"));
+        throw;
     }
 }
 
 void TForm1::Button2Click()
 {
-    // A refused deletion reports nothing itself; the second test notices it.
-    if (FileExists(m_driveCRoot, logoFileName()))
-        DeleteFile(m_driveCRoot, logoFileName());
-    if (!FileExists(m_driveCRoot, logoFileName()))
+    // A refused deletion reports nothing itself; the second existence test notices it. Both
+    // are one step, so that another copy's write in progress counts as a logo that stands.
+    Restored restored = RestoreOriginalLogo(m_driveCRoot, logoFileName());
+    if (restored == Restored::NeedsRights) {
+        restored = m_helper && runHelper(*m_helper, helper::Action::Restore) == helper::Done ? Restored::Gone
+                                                                                             : Restored::Kept;
+    }
+    if (restored == Restored::Gone)
         kit::showMessage(QStringLiteral("Původní logo bylo úspěšně obnoveno."));
     else
         kit::showMessage(QStringLiteral("Při pokusu o obnovení původního logo došlo k chybě."));

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "logoswap/pictures.h"
+#include "logoswap/privilege.h"
+
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QFrame;
 class QGroupBox;
@@ -24,6 +29,10 @@ public:
     // window font's text height elsewhere); 0: those of the screen the window opens on.
     explicit TForm1(const QString &driveCRoot, int screenDpi = 0, QWidget *parent = nullptr);
 
+    // How a change the user lacks the rights for is made with an administrator's rights
+    // (systemHelperCommand() in the program); none: such a change fails as any other does.
+    void setPrivilegedHelper(std::optional<HelperCommand> command) { m_helper = std::move(command); }
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -34,6 +43,7 @@ private:
     void Button1Click();
     void Button2Click();
     void Button3Click();
+    void saveLogo(Logo logo);
 
     QLabel *Label4;
     QGroupBox *GroupBox1;
@@ -50,6 +60,7 @@ private:
     QPushButton *Button3;
 
     QString m_driveCRoot;
+    std::optional<HelperCommand> m_helper;
 };
 
 } // namespace logoswap

@@ -22,7 +22,9 @@ if(NOT result EQUAL 0)
     fail("cmake --install failed")
 endif()
 
-set(expected share/doc/czdesk/copyright share/doc/czdesk/changelog.gz)
+set(expected share/doc/czdesk/copyright share/doc/czdesk/changelog.gz
+    # Startovka's helper for users without root's rights, and the polkit policy that runs it.
+    libexec/czdesk/logoswap-helper share/polkit-1/actions/invalid.example.czdesk.logoswap.change-logo.policy)
 set(links)
 foreach(program ${programs})
     list(APPEND expected bin/${program} share/man/man1/${program}.1.gz)

@@ -1,15 +1,9 @@
 #include "tikot/icon.h"
 
-#include "kit/drawnicon.h"
-
-#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
-#include <QImage>
 
 namespace tikot {
-
-namespace {
 
 void paintIcon(QPainter &painter)
 {
@@ -46,18 +40,6 @@ void paintIcon(QPainter &painter)
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Qt::black, std::max<qreal>(1.0, size / 32.0)));
     painter.drawEllipse(disc);
-}
-
-} // namespace
-
-QImage programIconImage(int size)
-{
-    return kit::drawnIconImage(size, paintIcon);
-}
-
-QIcon programIcon()
-{
-    return kit::drawnIcon(paintIcon);
 }
 
 } // namespace tikot

@@ -92,3 +92,21 @@ function(czdesk_add_windows_desktop_test name)
     endforeach()
 endfunction()
 set(CZDESK_WINDOWS_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# A test run as a Czech Windows user whose regional settings have formats of their own
+# (short date d.M.yyyy, time HH:mm:ss), on Qt's offscreen platform, in a Wine prefix of
+# these tests' own that the fixture czech_user sets up.
+set(_czdesk_czech_user LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8 LOCPATH=${CZDESK_LOCALE_DIR}
+    CZDESK_WINEPREFIX=${CMAKE_BINARY_DIR}/wine-czech)
+file(WRITE ${CMAKE_BINARY_DIR}/czech-user.reg
+    "REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\International]\n"
+    "\"sShortDate\"=\"d.M.yyyy\"\n\"sTimeFormat\"=\"HH:mm:ss\"\n")
+add_test(NAME windows_czech_user
+    COMMAND ${CMAKE_COMMAND} -E env ${_czdesk_czech_user} ${CMAKE_CROSSCOMPILING_EMULATOR}
+            regedit /S ${CMAKE_BINARY_DIR}/czech-user.reg)
+set_tests_properties(windows_czech_user PROPERTIES FIXTURES_SETUP czech_user)
+function(czdesk_windows_czech_user test)
+    set_tests_properties(${test} PROPERTIES
+        FIXTURES_REQUIRED czech_user
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${_czdesk_czech_user}")
+endfunction()

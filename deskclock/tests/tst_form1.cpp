@@ -604,12 +604,12 @@ void TestForm1::runsOnRealEventLoop()
     QStringList seen;
     QTimer watcher;
     watcher.setInterval(50);
-    connect(&watcher, &QTimer::timeout, [&] {
+    connect(&watcher, &QTimer::timeout, &watcher, [&] {
         for (QWidget *window : QApplication::topLevelWidgets()) {
             auto *form = qobject_cast<TForm1 *>(window);
             if (!form || !form->isVisible())
                 continue;
-            const QString shown = kit::control<QLabel>(*form, "Label1")->text();
+            const QString shown = text(*form, "Label1");
             if (seen.isEmpty() || seen.last() != shown)
                 seen << shown;
             if (seen.size() >= 2)
@@ -621,7 +621,7 @@ void TestForm1::runsOnRealEventLoop()
     // outlived it and closed the windows of whatever test ran 2.5 s after this one started.
     QTimer giveUp;
     giveUp.setSingleShot(true);
-    connect(&giveUp, &QTimer::timeout, [] {
+    connect(&giveUp, &QTimer::timeout, &giveUp, [] {
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (qobject_cast<TForm1 *>(window))
                 window->close();
@@ -635,7 +635,7 @@ void TestForm1::runsOnRealEventLoop()
 void TestForm1::iconDrawing()
 {
     for (int size : {16, 32, 256}) {
-        const QImage icon = deskclock::programIconImage(size);
+        const QImage icon = kit::drawnIconImage(size, deskclock::paintIcon);
         QCOMPARE(icon.size(), QSize(size, size));
         QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
         QCOMPARE(qAlpha(icon.pixel(size - 1, 0)), 0);

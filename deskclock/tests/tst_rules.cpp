@@ -22,6 +22,8 @@ private slots:
     void timeText();
     void settingsFromLocale_data();
     void settingsFromLocale();
+    void settingsFromFormats_data();
+    void settingsFromFormats();
     void czechNamesInDates();
     void diskFigures_data();
     void diskFigures();
@@ -133,6 +135,40 @@ void TestRules::settingsFromLocale()
     QCOMPARE(settings.shortDatePattern, datePattern);
     QCOMPARE(deskclock::timeText(QTime(21, 5, 7), settings), eveningText);
     QCOMPARE(deskclock::timeText(QTime(9, 5, 7), settings), morningText);
+    QCOMPARE(deskclock::dateText(QDate(2026, 12, 15), settings), dateText);
+}
+
+void TestRules::settingsFromFormats_data()
+{
+    // Patterns no locale of Qt's holds today but a user's own settings may: a doubled quote
+    // stands for the quote itself, outside quoted text and inside it.
+    QTest::addColumn<QString>("longTime");
+    QTest::addColumn<QString>("shortDate");
+    QTest::addColumn<QString>("timeFormat");
+    QTest::addColumn<QString>("datePattern");
+    QTest::addColumn<QString>("dateText");
+
+    QTest::newRow("doubled quote before the hour") << u"''H:mm:ss"_qs << u"d.M.yyyy"_qs << u"h:mm:ss"_qs
+                                                   << u"d.m.yyyy"_qs << u"15.12.2026"_qs;
+    QTest::newRow("doubled quotes between the fields") << u"HH:mm:ss"_qs << u"d''M''yy"_qs << u"hh:mm:ss"_qs
+                                                       << u"d\"'\"m\"'\"yy"_qs << u"15'12'26"_qs;
+    QTest::newRow("doubled quote in quoted text") << u"h:mm:ss AP"_qs << u"d.M.yyyy 'o''k'"_qs
+                                                  << u"h:mm:ss AMPM"_qs << u"d.m.yyyy \"o\"\"'\"\"k\""_qs
+                                                  << u"15.12.2026 o'k"_qs;
+}
+
+void TestRules::settingsFromFormats()
+{
+    QFETCH(QString, longTime);
+    QFETCH(QString, shortDate);
+    QFETCH(QString, timeFormat);
+    QFETCH(QString, datePattern);
+    QFETCH(QString, dateText);
+
+    const deskclock::LocaleFormats formats{.longTime = longTime, .shortDate = shortDate};
+    const RegionalSettings settings = RegionalSettings::fromFormats(formats, kit::DateNames());
+    QCOMPARE(deskclock::longTimeFormat(settings), timeFormat);
+    QCOMPARE(settings.shortDatePattern, datePattern);
     QCOMPARE(deskclock::dateText(QDate(2026, 12, 15), settings), dateText);
 }
 

@@ -33,8 +33,34 @@ bool windowSystemClose(QWidget &window)
     QCoreApplication::sendEvent(window.windowHandle(), &request);
     return request.isAccepted();
 }
+// A close event sent to the window itself rather than to its native window, as nothing of Qt
+// or the window system sends it while the window is closing: it reaches the close handler.
+bool closeEventToWidget(QWidget &window)
+{
+    QCloseEvent request;
+    QCoreApplication::sendEvent(&window, &request);
+    return request.isAccepted();
+}
+
 // How a close request reaches the window.
-enum class ClosePath { WindowSystem, NativeWindow, Widget, EnlargedWindowSystem };
+enum class ClosePath { WindowSystem, NativeWindow, Widget, EnlargedWindowSystem, WidgetEvent };
+
+// Makes the request; true when it was accepted.
+bool requestClose(QWidget &window, ClosePath path)
+{
+    switch (path) {
+    case ClosePath::WindowSystem:
+    case ClosePath::EnlargedWindowSystem:
+        return windowSystemClose(window);
+    case ClosePath::NativeWindow:
+        return window.windowHandle()->close();
+    case ClosePath::Widget:
+        return window.close();
+    case ClosePath::WidgetEvent:
+        return closeEventToWidget(window);
+    }
+    return false;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(ClosePath)
@@ -65,6 +91,7 @@ private slots:
     void enlargedWindowStaysWhereItWas();
     void closePaths_data();
     void closePaths();
+    void closeRequestWhileMessageOpen_data();
     void closeRequestWhileMessageOpen();
     void programEndsAfterClosingMessage();
     void scalesWithScreenDpi_data();
@@ -420,21 +447,9 @@ void TestForm1::closePaths()
     bool visibleDuringMessage = false;
     m_messages->duringMessage = [&] { visibleDuringMessage = form.isVisible(); };
 
-    switch (path) {
-    case ClosePath::WindowSystem:
-        QVERIFY(windowSystemClose(form));
-        break;
-    case ClosePath::NativeWindow:
-        QVERIFY(form.windowHandle()->close());
-        break;
-    case ClosePath::Widget:
-        QVERIFY(form.close());
-        break;
-    case ClosePath::EnlargedWindowSystem:
+    if (path == ClosePath::EnlargedWindowSystem)
         kit::control<QPushButton>(form, "Button2")->click();
-        QVERIFY(windowSystemClose(form));
-        break;
-    }
+    QVERIFY(requestClose(form, path));
 
     QCOMPARE(m_messages->size(), 1);
     QCOMPARE(m_messages->at(0).text, closingMessage);
@@ -442,30 +457,41 @@ void TestForm1::closePaths()
     QVERIFY(visibleDuringMessage);
     QVERIFY(!form.isVisible());
 
-    // A window already closed asks nothing again.
+    // A window already closed asks nothing again, whichever way the request comes.
     form.close();
+    QVERIFY(closeEventToWidget(form));
     QCOMPARE(m_messages->size(), 1);
+}
+
+void TestForm1::closeRequestWhileMessageOpen_data()
+{
+    QTest::addColumn<ClosePath>("path");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("window system: close box, task bar") << ClosePath::WindowSystem << false;
+    QTest::newRow("QWindow::close") << ClosePath::NativeWindow << false;
+    QTest::newRow("QWidget::close") << ClosePath::Widget << false;
+    QTest::newRow("a close event to the window itself") << ClosePath::WidgetEvent << false;
 }
 
 void TestForm1::closeRequestWhileMessageOpen()
 {
+    // Another request arrives while the closing message is open: the first close finishes,
+    // the window staying until the message is gone, with one message only.
+    QFETCH(ClosePath, path);
+    QFETCH(bool, accepted);
     TForm1 form(96);
     showActive(form);
+    std::optional<bool> answered;
     bool stillOpen = false;
-    bool nested = false;
     m_messages->duringMessage = [&] {
-        if (nested)
+        if (answered)
             return;
-        nested = true;
-        // Another request arrives while the message is open: from the task bar, from the
-        // close box, and a programmatic one.
-        QVERIFY(!windowSystemClose(form));
-        QVERIFY(!form.windowHandle()->close());
-        form.close();
+        answered = requestClose(form, path);
         stillOpen = form.isVisible() && form.windowHandle() && form.windowHandle()->handle();
     };
 
     QVERIFY(windowSystemClose(form));
+    QCOMPARE(answered, std::optional<bool>(accepted));
     QVERIFY(stillOpen);
     QCOMPARE(m_messages->size(), 1);
     QVERIFY(!form.isVisible());
@@ -539,11 +565,10 @@ void TestForm1::stopIcon()
 {
     QFETCH(int, size);
 
-    const QImage image = fakefault::programIconImage(size).convertToFormat(QImage::Format_ARGB32);
+    const QImage image = kit::drawnIconImage(size, fakefault::paintIcon).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(image.size(), QSize(size, size));
     // Probes on the 32-unit design grid.
     const auto at = [&](double x, double y) { return image.pixelColor(int(x * size / 32), int(y * size / 32)); };
-    const QColor transparent(0, 0, 0, 0);
 
     for (const QPointF corner : {QPointF(0, 0), QPointF(31, 0), QPointF(0, 31), QPointF(31, 31)})
         QCOMPARE(at(corner.x(), corner.y()).alpha(), 0);

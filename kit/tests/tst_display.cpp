@@ -26,6 +26,8 @@ private slots:
     void platformAskedFor();
     void startFailureLine_data();
     void startFailureLine();
+    void startLines_data();
+    void startLines();
     void guardOverStart_data();
     void guardOverStart();
 
@@ -97,6 +99,8 @@ void TestDisplay::displayFound_data()
     QTest::newRow("nothing at all") << QByteArray() << QByteArray() << false << QStringList() << kit::Display::None;
     QTest::newRow("DISPLAY names a server that is not there")
         << QByteArray() << QByteArray(":65000") << false << QStringList() << kit::Display::None;
+    QTest::newRow("DISPLAY is no display's name")
+        << QByteArray() << QByteArray("no display") << false << QStringList() << kit::Display::None;
     QTest::newRow("a Wayland socket, no X server")
         << QByteArray() << QByteArray(":65000") << true << QStringList() << kit::Display::Wayland;
     // Whether it answers is for the platform to find out; if not, the start says so.
@@ -128,7 +132,7 @@ void TestDisplay::displayFound()
     }
 
     CommandLine commandLine(arguments);
-    QCOMPARE(kit::findDisplay(commandLine.argc(), commandLine.argv()), found);
+    QCOMPARE(kit::findDisplay(commandLine.argc(), commandLine.argv()).display, found);
 }
 
 void TestDisplay::platformAskedFor_data()
@@ -195,6 +199,29 @@ void TestDisplay::startFailureLine()
     QFETCH(QString, line);
     QFETCH(QString, fatal);
     QCOMPARE(kit::startFailureText(u"logoswap"_qs, {platform, display}, platformOpened, fatal), line);
+}
+
+void TestDisplay::startLines_data()
+{
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("no display") << kit::noDisplayText(u"Tikot"_qs)
+        << u"Tikot: no display to open a window on: set DISPLAY or start from a desktop session"_qs;
+    QTest::newRow("a display that refused, with the server's reason")
+        << kit::refusedDisplayText(u"Tikot"_qs, u":1"_qs, u"Invalid MIT-MAGIC-COOKIE-1 key"_qs)
+        << u"Tikot: the display \":1\" refused the connection: Invalid MIT-MAGIC-COOKIE-1 key"_qs;
+    QTest::newRow("a display that refused without a word")
+        << kit::refusedDisplayText(u"deskclock"_qs, u"host:0.1"_qs, QString())
+        << u"deskclock: the display \"host:0.1\" refused the connection"_qs;
+    QTest::newRow("no fonts") << kit::noFontsText(u"logoswap"_qs)
+        << u"logoswap: no fonts found: every text is drawn as boxes"_qs;
+}
+
+void TestDisplay::startLines()
+{
+    QFETCH(QString, said);
+    QFETCH(QString, line);
+    QCOMPARE(said, line);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "kit/application.h"
 #include "kit/lefields.h"
 #include "tests/support/filesizelimit.h"
+#include "withoutrights.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,12 +16,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #ifdef Q_OS_WIN
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #undef DeleteFile // the Win32 macro would rename the function under test
 #else
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -64,7 +69,10 @@ enum class Before {
 };
 
 // What a second copy of the program does while the first is writing the logo.
-enum class SecondCopy { Writes, Deletes };
+enum class SecondCopy { Writes, Deletes, Restores };
+
+// What a user without the rights asks for.
+enum class Asks { Write, Restore };
 
 // Where a writing process is killed: after so many of the four parts are written to its
 // new file, once its new file is whole and flushed but not yet renamed, or once the write
@@ -81,9 +89,11 @@ enum class Leftover { EmptyFile, PartOfALogo, LinkToAFileOutside };
 
 Q_DECLARE_METATYPE(Before)
 Q_DECLARE_METATYPE(SecondCopy)
+Q_DECLARE_METATYPE(Asks)
 Q_DECLARE_METATYPE(KilledAt)
 Q_DECLARE_METATYPE(Holds)
 Q_DECLARE_METATYPE(Leftover)
+Q_DECLARE_METATYPE(logoswap::Restored)
 
 namespace {
 
@@ -223,6 +233,44 @@ int writeAndStop(const QString &path, KilledAt at)
     return 3;
 }
 
+const char *const holdEveryLockArgument = "--hold-every-lock";
+
+// The child process of the test of another user: as nobody, takes every lock on the drive,
+// the logo and the replacement that such a user can take, says on standard output which it
+// holds, and keeps them until standard input closes.
+int holdEveryLock(const char *drive)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(drive);
+    return 4;
+#else
+    if (::setgroups(0, nullptr) != 0 || ::setgid(support::nobodyId) != 0 || ::setuid(support::nobodyId) != 0)
+        return 4;
+    const std::string root(drive);
+    QByteArrayList held;
+    const auto takeAll = [&held](int fd, const char *name, bool records) {
+        if (fd < 0)
+            return;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            held << name;
+        struct flock record {};
+        record.l_type = F_RDLCK;
+        record.l_whence = SEEK_SET;
+        if (records && ::fcntl(fd, F_SETLK, &record) == 0)
+            held << QByteArray(name) + "-record";
+    };
+    takeAll(::open(drive, O_RDONLY | O_DIRECTORY), "directory", false);
+    takeAll(::open((root + "/logo.sys").c_str(), O_RDONLY | O_NONBLOCK), "logo", true);
+    takeAll(::open((root + "/logo.sys.new").c_str(), O_RDONLY | O_NONBLOCK), "replacement", true);
+    takeAll(::open((root + "/logo.sys.new").c_str(), O_RDWR | O_CREAT | O_EXCL, 0666), "made-replacement", true);
+    std::printf("holding %s\n", held.join(' ').constData());
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return 0;
+#endif
+}
+
 } // namespace
 
 class TestLogoFile : public QObject
@@ -246,6 +294,10 @@ private slots:
     void leftoverOfAKilledRunIsReplaced();
     void secondCopyKeepsOffAWriteInProgress_data();
     void secondCopyKeepsOffAWriteInProgress();
+    void otherUserCannotHoldUpAChange_data();
+    void otherUserCannotHoldUpAChange();
+    void userWithoutRightsChangesNothing_data();
+    void userWithoutRightsChangesNothing();
 
     void deviceIsRefused();
 
@@ -549,7 +601,10 @@ void TestLogoFile::killedWriteLeavesOldOrNewLogo()
         QVERIFY(readAll(logoPath()) == oldLogo);
     }
 
-    // Whatever the killed run left beside the logo is in nobody's way.
+    // Whatever the killed run left beside the logo is in nobody's way: neither a restore nor
+    // the next write trips over it.
+    QCOMPARE(RestoreOriginalLogo(drive(), logoFileName()), Restored::Gone);
+    QCOMPARE(driveEntries(), QStringList());
     SaveBitmapFile(m_picture3, drive(), logoFileName());
     QVERIFY(readAll(logoPath()) == m_picture3);
     QCOMPARE(driveEntries(), QStringList{QStringLiteral("logo.sys")});
@@ -594,6 +649,8 @@ void TestLogoFile::secondCopyKeepsOffAWriteInProgress_data()
     QTest::newRow("writes, a logo before") << Before::File << SecondCopy::Writes;
     QTest::newRow("deletes, no logo before") << Before::None << SecondCopy::Deletes;
     QTest::newRow("deletes, a logo before") << Before::File << SecondCopy::Deletes;
+    QTest::newRow("restores, no logo before") << Before::None << SecondCopy::Restores;
+    QTest::newRow("restores, a logo before") << Before::File << SecondCopy::Restores;
 }
 
 // Two copies of the program pressing their buttons at nearly the same time: the second
@@ -615,8 +672,11 @@ void TestLogoFile::secondCopyKeepsOffAWriteInProgress()
             return;
         if (second == SecondCopy::Writes)
             secondCopySaw << saveFailure(m_picture2);
-        else
+        else if (second == SecondCopy::Deletes)
             secondCopySaw << (DeleteFile(drive(), logoFileName()) ? QStringLiteral("deleted") : QStringLiteral("kept"));
+        else
+            secondCopySaw << (RestoreOriginalLogo(drive(), logoFileName()) == Restored::Gone ? QStringLiteral("gone")
+                                                                                           : QStringLiteral("kept"));
         secondCopySaw << (readAll(logoPath()) == oldLogo ? QStringLiteral("old logo") : QStringLiteral("other content"));
     };
     QCOMPARE(writeInParts(logoPath(), m_picture1, secondCopyActs), platform::WriteResult::Written);
@@ -629,10 +689,126 @@ void TestLogoFile::secondCopyKeepsOffAWriteInProgress()
     if (second == SecondCopy::Writes) {
         SaveBitmapFile(m_picture2, drive(), logoFileName());
         QVERIFY(readAll(logoPath()) == m_picture2);
-    } else {
+    } else if (second == SecondCopy::Deletes) {
         QVERIFY(DeleteFile(drive(), logoFileName()));
         QVERIFY(!FileExists(drive(), logoFileName()));
+    } else {
+        QCOMPARE(RestoreOriginalLogo(drive(), logoFileName()), Restored::Gone);
+        QCOMPARE(driveEntries(), QStringList());
     }
+}
+
+void TestLogoFile::otherUserCannotHoldUpAChange_data()
+{
+    QTest::addColumn<Before>("before");
+    QTest::addColumn<int>("leftoverMode"); // of the new file a killed run left; 0: none
+    QTest::addColumn<QByteArray>("held");
+    QTest::newRow("no logo") << Before::None << 0 << QByteArray("holding directory");
+    QTest::newRow("a logo") << Before::File << 0 << QByteArray("holding directory logo logo-record");
+    QTest::newRow("a logo and a killed run's new file") << Before::File << 0600
+                                                        << QByteArray("holding directory logo logo-record");
+    // A file others may open, as older versions made it: the other user holds it too.
+    QTest::newRow("a new file others may open") << Before::None << 0644
+                                                << QByteArray("holding directory replacement replacement-record");
+}
+
+// A user who may not change the drive's root takes every lock he can get on it, on the logo
+// and on the new file beside it, and keeps them: the administrator's changes go through all
+// the same.
+void TestLogoFile::otherUserCannotHoldUpAChange()
+{
+#ifdef Q_OS_WIN
+    QSKIP("There the replacement is opened shared with nobody; no other user can open it at all.");
+#else
+    QFETCH(Before, before);
+    QFETCH(int, leftoverMode);
+    QFETCH(QByteArray, held);
+    if (::geteuid() != 0)
+        QSKIP("Only root can start a process as another user (nobody); run the tests as root to cover this.");
+    prepare(before);
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                     | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                     | QFile::ExeOther));
+    if (before == Before::File)
+        QCOMPARE(::chmod(QFile::encodeName(logoPath()).constData(), 0644), 0);
+    if (leftoverMode != 0) {
+        writeFile(leftoverPath(), m_picture2.first(1078));
+        QCOMPARE(::chmod(QFile::encodeName(leftoverPath()).constData(), static_cast<mode_t>(leftoverMode)), 0);
+    }
+
+    QProcess other;
+    other.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(holdEveryLockArgument), drive()});
+    QVERIFY(other.waitForStarted());
+    while (!other.canReadLine())
+        QVERIFY2(other.waitForReadyRead(60000), "the other user's process ended before it held its locks");
+    QCOMPARE(other.readLine().trimmed(), held);
+
+    QCOMPARE(saveFailure(m_picture1), QString());
+    QVERIFY(readAll(logoPath()) == m_picture1);
+    QCOMPARE(RestoreOriginalLogo(drive(), logoFileName()), Restored::Gone);
+    QCOMPARE(driveEntries(), QStringList());
+    QCOMPARE(saveFailure(m_picture2), QString());
+    QVERIFY(readAll(logoPath()) == m_picture2);
+    QVERIFY(DeleteFile(drive(), logoFileName()));
+    QCOMPARE(driveEntries(), QStringList());
+
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished(-1));
+    QCOMPARE(other.exitCode(), 0);
+#endif
+}
+
+void TestLogoFile::userWithoutRightsChangesNothing_data()
+{
+    QTest::addColumn<Before>("before");
+    QTest::addColumn<bool>("leftover");
+    QTest::addColumn<Asks>("asks");
+    QTest::addColumn<Restored>("restored");
+    QTest::newRow("write, no logo") << Before::None << false << Asks::Write << Restored::NeedsRights;
+    QTest::newRow("write over a logo") << Before::File << false << Asks::Write << Restored::NeedsRights;
+    QTest::newRow("write beside a killed run's new file") << Before::None << true << Asks::Write
+                                                          << Restored::NeedsRights;
+    // Nothing to remove and no change under way: nothing that needs the rights.
+    QTest::newRow("restore, no logo") << Before::None << false << Asks::Restore << Restored::Gone;
+    QTest::newRow("restore a logo") << Before::File << false << Asks::Restore << Restored::NeedsRights;
+    QTest::newRow("restore while a new file stands") << Before::None << true << Asks::Restore
+                                                     << Restored::NeedsRights;
+}
+
+// A user who may not change the drive's root is told that the rights are missing (so that
+// the window can ask for them), and nothing on the drive changes.
+void TestLogoFile::userWithoutRightsChangesNothing()
+{
+#ifdef Q_OS_WIN
+    QSKIP("The program runs as an administrator there.");
+#else
+    QFETCH(Before, before);
+    QFETCH(bool, leftover);
+    QFETCH(Asks, asks);
+    QFETCH(Restored, restored);
+    prepare(before);
+    if (leftover)
+        writeFile(leftoverPath(), m_picture2.first(1078), QFile::ReadOwner | QFile::WriteOwner);
+    const QStringList entries = driveEntries();
+    const QByteArray oldLogo = readAll(logoPath());
+    {
+        const support::WithoutRights user(drive());
+        QVERIFY(user.active());
+        if (asks == Asks::Write) {
+            try {
+                SaveBitmapFile(m_picture1, drive(), logoFileName());
+                QFAIL("a user without the rights wrote the logo");
+            } catch (const NeedsRights &failure) {
+                QCOMPARE(failure.text(), cannotCreate);
+            }
+        } else {
+            QCOMPARE(RestoreOriginalLogo(drive(), logoFileName()), restored);
+            QVERIFY(!DeleteFile(drive(), logoFileName()));
+        }
+    }
+    QCOMPARE(driveEntries(), entries);
+    QVERIFY(readAll(logoPath()) == oldLogo);
+#endif
 }
 
 void TestLogoFile::deviceIsRefused()
@@ -732,11 +908,14 @@ void TestLogoFile::deleteFile()
     QCOMPARE(readAll(outsidePath()), oldOutside);
 }
 
-// The kill test runs this binary again as the process it kills.
+// The kill test runs this binary again as the process it kills, and the test of another
+// user as that user's process.
 int main(int argc, char *argv[])
 {
     if (argc == 4 && std::strcmp(argv[1], writeAndStopArgument) == 0)
         return writeAndStop(QFile::decodeName(argv[2]), static_cast<KilledAt>(std::atoi(argv[3])));
+    if (argc == 3 && std::strcmp(argv[1], holdEveryLockArgument) == 0)
+        return holdEveryLock(argv[2]);
     QCoreApplication app(argc, argv);
     TestLogoFile test;
     QTEST_SET_MAIN_SOURCE_PATH

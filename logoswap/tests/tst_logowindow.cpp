@@ -9,6 +9,7 @@
 #include "tests/support/filesizelimit.h"
 #include "tests/support/messages.h"
 #include "tests/support/textfit.h"
+#include "withoutrights.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +26,7 @@
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace logoswap;
@@ -46,10 +48,16 @@ enum class Before { Nothing, File, ReadOnlyFile, Directory, Link, Fifo, NoDrive,
 // What a key press does.
 enum class Effect { Change, Restore, End, Nothing };
 
+// What stands in for the system's authorisation when the user lacks the rights: a program
+// that ends with a given status, one that does not exist, or no way at all (root, Windows).
+enum class Authorisation { EndsWith, Missing, None };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Before)
 Q_DECLARE_METATYPE(Effect)
+Q_DECLARE_METATYPE(Authorisation)
+Q_DECLARE_METATYPE(kit::MessageKind)
 Q_DECLARE_METATYPE(logoswap::Logo)
 
 class TestForm1 : public QObject
@@ -76,6 +84,9 @@ private slots:
     void changeFailureShowsErrorOnly();
     void restore_data();
     void restore();
+    void withoutRightsAsksTheHelper_data();
+    void withoutRightsAsksTheHelper();
+    void systemHelperOnlyForOtherUsers();
     void accessKeys_data();
     void accessKeys();
     void endButtonClosesWindow();
@@ -451,6 +462,135 @@ void TestForm1::restore()
     QCOMPARE(m_shown->at(0).text, message);
 }
 
+void TestForm1::withoutRightsAsksTheHelper_data()
+{
+    QTest::addColumn<Effect>("button");
+    QTest::addColumn<Logo>("logo");
+    QTest::addColumn<bool>("logoBefore");
+    QTest::addColumn<Authorisation>("authorisation");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("helperRan"); // the stand-in's arguments; none: not run
+    QTest::addColumn<kit::MessageKind>("kind");
+    QTest::addColumn<QString>("text");
+    using kit::MessageKind;
+    const QString cannotCreate = QStringLiteral("Cannot create file C:\\logo.sys.");
+    const QStringList logo1{QStringLiteral("the-helper"), QStringLiteral("logo1")};
+    const QStringList logo2{QStringLiteral("the-helper"), QStringLiteral("logo2")};
+    const QStringList restoring{QStringLiteral("the-helper"), QStringLiteral("restore")};
+    const auto change = [&](const char *name, Logo logo, Authorisation authorisation, int status, const QStringList &ran,
+                            MessageKind kind, const QString &text) {
+        QTest::newRow(name) << Effect::Change << logo << true << authorisation << status << ran << kind << text;
+    };
+    change("change: written", Logo::Logo1, Authorisation::EndsWith, 0, logo1, MessageKind::Message, replaced);
+    change("change to logo 2: written", Logo::Logo2, Authorisation::EndsWith, 0, logo2, MessageKind::Message, replaced);
+    change("change: cannot create", Logo::Logo1, Authorisation::EndsWith, 1, logo1, MessageKind::Error, cannotCreate);
+    change("change: disk full", Logo::Logo2, Authorisation::EndsWith, 2, logo2, MessageKind::Error,
+           QStringLiteral("Stream write error."));
+    change("change: password prompt cancelled", Logo::Logo1, Authorisation::EndsWith, 126, logo1, MessageKind::Error,
+           cannotCreate);
+    change("change: not authorised", Logo::Logo1, Authorisation::EndsWith, 127, logo1, MessageKind::Error, cannotCreate);
+    change("change: a status of no helper of ours", Logo::Logo1, Authorisation::EndsWith, 3, logo1, MessageKind::Error,
+           cannotCreate);
+    change("change: no pkexec installed", Logo::Logo1, Authorisation::Missing, 0, {}, MessageKind::Error, cannotCreate);
+    change("change: no helper", Logo::Logo1, Authorisation::None, 0, {}, MessageKind::Error, cannotCreate);
+
+    const auto restore = [&](const char *name, bool logoBefore, Authorisation authorisation, int status,
+                             const QStringList &ran, const QString &text) {
+        QTest::newRow(name) << Effect::Restore << Logo::Logo1 << logoBefore << authorisation << status << ran
+                            << MessageKind::Message << text;
+    };
+    restore("restore: removed", true, Authorisation::EndsWith, 0, restoring, restored);
+    restore("restore: logo kept", true, Authorisation::EndsWith, 3, restoring, notRestored);
+    restore("restore: password prompt cancelled", true, Authorisation::EndsWith, 126, restoring, notRestored);
+    restore("restore: not authorised", true, Authorisation::EndsWith, 127, restoring, notRestored);
+    restore("restore: no pkexec installed", true, Authorisation::Missing, 0, {}, notRestored);
+    restore("restore: no helper", true, Authorisation::None, 0, {}, notRestored);
+    // Nothing to remove needs no rights: no password is asked for.
+    restore("restore: no logo", false, Authorisation::EndsWith, 3, {}, restored);
+}
+
+// A user who may not change the drive: the window has the helper do the change through the
+// system's authorisation (here a stand-in, which changes nothing itself) and shows what the
+// helper's status says; a cancelled or refused authorisation fails as the change would.
+void TestForm1::withoutRightsAsksTheHelper()
+{
+#ifdef Q_OS_WIN
+    QSKIP("On Windows the program runs as an administrator: there is no helper.");
+#else
+    QFETCH(Effect, button);
+    QFETCH(Logo, logo);
+    QFETCH(bool, logoBefore);
+    QFETCH(Authorisation, authorisation);
+    QFETCH(int, status);
+    QFETCH(QStringList, helperRan);
+    QFETCH(kit::MessageKind, kind);
+    QFETCH(QString, text);
+    const QByteArray old(500, 'o');
+    if (logoBefore)
+        writeLogo(old);
+
+    QTemporaryDir standIn;
+    QVERIFY(standIn.isValid());
+    const QString program = standIn.filePath(QStringLiteral("pkexec"));
+    const QString record = standIn.filePath(QStringLiteral("arguments"));
+    if (authorisation == Authorisation::EndsWith) {
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\nexit %2\n").arg(record).arg(status).toUtf8());
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                      | QFile::ReadOther | QFile::ExeOther));
+    }
+    // The user the test acts as writes the stand-in's record there.
+    QVERIFY(QFile::setPermissions(standIn.path(), QFile::Permissions(0x7777)));
+
+    TForm1 form(drive());
+    if (authorisation != Authorisation::None)
+        form.setPrivilegedHelper(HelperCommand{program, {QStringLiteral("the-helper")}});
+    form.show();
+    if (logo == Logo::Logo2)
+        QTest::mouseClick(kit::control<QRadioButton>(form, "RadioButton2"), Qt::LeftButton);
+    {
+        const support::WithoutRights user(drive());
+        QVERIFY(user.active());
+        QTest::mouseClick(kit::control<QPushButton>(form, button == Effect::Change ? "Button1" : "Button2"),
+                          Qt::LeftButton);
+    }
+
+    QFile ran(record);
+    QStringList arguments;
+    if (ran.open(QIODevice::ReadOnly))
+        arguments = QString::fromUtf8(ran.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(arguments, helperRan);
+    QCOMPARE(m_shown->size(), 1);
+    QCOMPARE(m_shown->at(0).kind, kind);
+    QCOMPARE(m_shown->at(0).text, text);
+    // The stand-in changed nothing, and neither did the window.
+    QCOMPARE(logoContent(), logoBefore ? old : QByteArray());
+    QCOMPARE(QDir(drive()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             logoBefore ? QStringList{QStringLiteral("logo.sys")} : QStringList());
+#endif
+}
+
+// Root needs nobody's rights; every other user is asked for an administrator's password by
+// polkit's agent, never on a terminal, and the helper is the installed one.
+void TestForm1::systemHelperOnlyForOtherUsers()
+{
+#ifdef Q_OS_WIN
+    QVERIFY(!systemHelperCommand());
+#else
+    if (::geteuid() == 0)
+        QVERIFY(!systemHelperCommand());
+    const support::WithoutRights user(drive());
+    QVERIFY(user.active());
+    const std::optional<HelperCommand> command = systemHelperCommand();
+    QVERIFY(command);
+    QCOMPARE(command->program, QStringLiteral("/usr/bin/pkexec"));
+    QCOMPARE(command->arguments, (QStringList{QStringLiteral("--disable-internal-agent"),
+                                              QStringLiteral("/usr/libexec/czdesk/logoswap-helper")}));
+#endif
+}
+
 void TestForm1::accessKeys_data()
 {
     QTest::addColumn<int>("key");
@@ -522,7 +662,7 @@ void TestForm1::endButtonClosesWindow()
 void TestForm1::iconDrawsAtAnySize()
 {
     for (int size : {16, 32, 48, 256}) {
-        const QImage icon = programIconImage(size);
+        const QImage icon = kit::drawnIconImage(size, paintIcon);
         QCOMPARE(icon.size(), QSize(size, size));
         QCOMPARE(qAlpha(icon.pixel(0, size - 1)), 0); // transparent corner
         QVERIFY(qAlpha(icon.pixel(size / 2, size / 3)) == 255); // the screen

@@ -61,6 +61,8 @@ private slots:
     void colourTables();
     void picturesDiffer();
     void content();
+    void drawnAsTheBmpReaderReadsIt_data() { headerBytes_data(); }
+    void drawnAsTheBmpReaderReadsIt();
 };
 
 void TestPictures::headerBytes_data()
@@ -146,6 +148,19 @@ void TestPictures::content()
         const QRgb c = two.pixel(x, 399);
         QVERIFY(qRed(c) + qGreen(c) + qBlue(c) <= 24);
     }
+}
+
+// The preview's image is read from the bytes directly (the general reader costs the start
+// more than the picture): pixel for pixel and colour for colour what Qt's BMP reader makes of
+// the same file.
+void TestPictures::drawnAsTheBmpReaderReadsIt()
+{
+    QFETCH(Logo, logo);
+    const QImage read = QImage::fromData(pictureBitmap(logo), "BMP");
+    QVERIFY(!read.isNull());
+    const QImage image = pictureImage(logo);
+    QCOMPARE(image.colorTable(), read.colorTable());
+    QVERIFY(image.convertToFormat(QImage::Format_RGB32) == read.convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_GUILESS_MAIN(TestPictures)

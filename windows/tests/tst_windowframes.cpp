@@ -46,6 +46,16 @@ enum class Button {
     None,
 };
 
+// What the frame has besides a caption of normal size; a row names what it has.
+struct Frame
+{
+    bool dialogFrame = false; // the double border of a dialog box, not the single one
+    bool systemMenu = false;  // and with it the close box
+    bool minimizeBox = false;
+    bool captionIcon = false;
+    bool ownedByHiddenWindow = false;
+};
+
 // A size in screen pixels at 100, 125 and 150 %: the one of the scaling under test.
 template<typename T>
 T atScale(T at96, T at120, T at144)
@@ -236,6 +246,7 @@ Opened openBill()
 
 Q_DECLARE_METATYPE(Opener)
 Q_DECLARE_METATYPE(Button)
+Q_DECLARE_METATYPE(Frame)
 Q_DECLARE_METATYPE(std::optional<QPoint>)
 
 class TestWindowFrames : public QObject
@@ -272,39 +283,34 @@ void TestWindowFrames::frames_data()
 {
     QTest::addColumn<Opener>("open");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("dialogFrame");   // the double border of a dialog box, not the single one
-    QTest::addColumn<bool>("systemMenu");    // and with it the close box
-    QTest::addColumn<bool>("minimizeBox");
-    QTest::addColumn<bool>("captionIcon");
-    QTest::addColumn<bool>("ownedByHiddenWindow");
+    QTest::addColumn<Frame>("frame");
     QTest::addColumn<Button>("button");
     QTest::addColumn<std::optional<QPoint>>("outerCorner"); // none: centred on the screen
     QTest::addColumn<QSize>("client"); // in screen pixels; 0 high: a menu bar shares the client area
 
-    const QString korbelCaption = QStringLiteral("korbel");
-    QTest::newRow("Startovka") << Opener(openStartovka) << QStringLiteral("Startovka") << false << true << true
-                               << true << false << Button::Own << std::optional<QPoint>() << atScale(QSize(345, 201), QSize(431, 251), QSize(518, 302));
-    QTest::newRow("Zorivka") << Opener(openZorivka) << QStringLiteral("Zorivka") << false << true << true << true
-                             << false << Button::Own << std::optional<QPoint>(QPoint(437, 2)) << atScale(QSize(192, 211), QSize(240, 264), QSize(288, 317));
-    QTest::newRow("korbel") << Opener(openKorbel) << korbelCaption << true << true << false << false << false
-                            << Button::Program << std::optional<QPoint>() << atScale(QSize(369, 93), QSize(461, 116), QSize(554, 140));
-    QTest::newRow("Tikot meter") << Opener(openMeter) << QString() << false << true << true << true << false
-                                 << Button::Own << std::optional<QPoint>() << atScale(QSize(449, 0), QSize(561, 0), QSize(674, 0));
-    QTest::newRow("Tikot bill") << Opener(openBill) << QStringLiteral("Vyúčtování ") << false << false << false
-                                << false << false << Button::Own << std::optional<QPoint>() << atScale(QSize(604, 327), QSize(755, 409), QSize(906, 491));
-    QTest::newRow("Tikot About") << Opener(openAbout) << QStringLiteral("Něco o...") << true << false << false
-                                 << false << true << Button::None << std::optional<QPoint>() << atScale(QSize(297, 199), QSize(371, 249), QSize(446, 299));
+    const Frame mainWindow{.systemMenu = true, .minimizeBox = true, .captionIcon = true};
+    QTest::newRow("Startovka") << Opener(openStartovka) << QStringLiteral("Startovka") << mainWindow << Button::Own
+                               << std::optional<QPoint>() << atScale(QSize(345, 201), QSize(431, 251), QSize(518, 302));
+    QTest::newRow("Zorivka") << Opener(openZorivka) << QStringLiteral("Zorivka") << mainWindow << Button::Own
+                             << std::optional<QPoint>(QPoint(437, 2))
+                             << atScale(QSize(192, 211), QSize(240, 264), QSize(288, 317));
+    QTest::newRow("korbel") << Opener(openKorbel) << QStringLiteral("korbel")
+                            << Frame{.dialogFrame = true, .systemMenu = true} << Button::Program
+                            << std::optional<QPoint>() << atScale(QSize(369, 93), QSize(461, 116), QSize(554, 140));
+    QTest::newRow("Tikot meter") << Opener(openMeter) << QString() << mainWindow << Button::Own
+                                 << std::optional<QPoint>() << atScale(QSize(449, 0), QSize(561, 0), QSize(674, 0));
+    QTest::newRow("Tikot bill") << Opener(openBill) << QStringLiteral("Vyúčtování ") << Frame{} << Button::Own
+                                << std::optional<QPoint>() << atScale(QSize(604, 327), QSize(755, 409), QSize(906, 491));
+    QTest::newRow("Tikot About") << Opener(openAbout) << QStringLiteral("Něco o...")
+                                 << Frame{.dialogFrame = true, .ownedByHiddenWindow = true} << Button::None
+                                 << std::optional<QPoint>() << atScale(QSize(297, 199), QSize(371, 249), QSize(446, 299));
 }
 
 void TestWindowFrames::frames()
 {
     QFETCH(Opener, open);
     QFETCH(QString, caption);
-    QFETCH(bool, dialogFrame);
-    QFETCH(bool, systemMenu);
-    QFETCH(bool, minimizeBox);
-    QFETCH(bool, captionIcon);
-    QFETCH(bool, ownedByHiddenWindow);
+    QFETCH(Frame, frame);
     QFETCH(Button, button);
     QFETCH(std::optional<QPoint>, outerCorner);
     QFETCH(QSize, client);
@@ -320,13 +326,13 @@ void TestWindowFrames::frames()
     QCOMPARE(style(hwnd) & WS_THICKFRAME, 0);
     QCOMPARE(style(hwnd) & WS_MAXIMIZEBOX, 0);
     QCOMPARE(exStyle(hwnd) & WS_EX_TOOLWINDOW, 0);
-    QCOMPARE(bool(exStyle(hwnd) & WS_EX_DLGMODALFRAME), dialogFrame);
-    QCOMPARE(bool(style(hwnd) & WS_SYSMENU), systemMenu);
-    QCOMPARE(bool(style(hwnd) & WS_MINIMIZEBOX), minimizeBox);
-    QCOMPARE(bool(style(hwnd) & WS_SYSMENU) && hasIcon(hwnd), captionIcon);
+    QCOMPARE(bool(exStyle(hwnd) & WS_EX_DLGMODALFRAME), frame.dialogFrame);
+    QCOMPARE(bool(style(hwnd) & WS_SYSMENU), frame.systemMenu);
+    QCOMPARE(bool(style(hwnd) & WS_MINIMIZEBOX), frame.minimizeBox);
+    QCOMPARE(bool(style(hwnd) & WS_SYSMENU) && hasIcon(hwnd), frame.captionIcon);
 
     const HWND owner = GetWindow(hwnd, GW_OWNER);
-    if (ownedByHiddenWindow) {
+    if (frame.ownedByHiddenWindow) {
         // Owned, so it floats above the owner only, and the owner is never seen.
         QVERIFY(owner);
         QVERIFY(!IsWindowVisible(owner));

@@ -1,0 +1,10 @@
+#include "kit/drivec.h"
+
+namespace kit {
+
+QString driveCRoot()
+{
+    return QStringLiteral("C:/");
+}
+
+} // namespace kit
