@@ -14,6 +14,10 @@
 # Tikot's UI thread: a timer, or Qt's X event thread handing over what the X server sent. Timekeeping: while metering, the
 # elapsed time in Tikot's title is compared with the monotonic clock. Catch-up: bench_catchup
 # runs the meter on a simulated clock through a 30-day pause (offscreen, no display needed).
+# Wake-ups under a window manager: Tikot metering once more with openbox on the display, which
+# answers every title change with properties of its own on the window. Memory with About open:
+# bench_aboutweek runs the meter with its About window on a simulated clock for a week, on
+# the display, and reads the heap and the resident set every simulated hour.
 #
 # BENCH_BUILD names the build folder (default build-bench); it is configured with
 # -DCZDESK_BENCH=ON when it has not been configured yet.
@@ -33,7 +37,7 @@ while [ $# -gt 0 ]; do
 done
 
 PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool libxcb1-dev libxcb-damage0-dev x11-apps linux-perf)
+          fonts-liberation2 fonts-dejavu-core xvfb xauth xdotool libxcb1-dev libxcb-damage0-dev x11-apps linux-perf openbox)
 missing=()
 for pkg in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
@@ -111,7 +115,9 @@ idle() {
     local span=$IDLE extra=""
     if [ "$mode" = meter ]; then
         span=$METER
-        xdotool windowfocus --sync "$wid" key space
+        # Under a window manager the window is activated through it; without one, focused.
+        xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus --sync "$wid"
+        xdotool key space
         # The title first shows 0:0:1 one Start tick later; time is counted from there.
         local first=""
         for _ in $(seq 300); do
@@ -224,6 +230,25 @@ echo "| woken by | per second |"
 echo "|---|---|"
 echo "| a timer expiring (the meter's timer phases) | $by_timer |"
 echo "| Qt's X event thread (the X server's answers) | $by_x |"
+echo
+# The same metering minute with a window manager: openbox writes the visible name and the
+# visible icon name on the window in answer to each new title.
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+sleep 1
+read -r cpu wk all _ < <(idle Tikot meter)
+kill "$wm_pid"; wait "$wm_pid" 2>/dev/null || true
+echo "## Tikot metering under openbox (${METER} s)"
+echo
+echo "| program | CPU of one core | CPU per second | UI thread wake-ups per second | context switches per second, all threads | target (≤ 2 wake-ups a second) |"
+echo "|---|---|---|---|---|---|"
+row "Tikot meter, openbox" "$cpu" "$wk" "$all" "$(awk -v w="$wk" 'BEGIN {print (w <= 2) ? "met" : "NOT met"}')"
+echo
+echo "## Tikot metering with the About window open for a simulated week (Xvfb, no window manager)"
+echo
+# A call running, the title rewritten every second: the heap in use and the resident set
+# after the first hour and at the end of each day.
+"$B/bench/bench_aboutweek" 7 --meter 2>/dev/null | sed 's/^/- /'
 echo
 echo "## Catch-up after a 30-day pause (simulated clock, offscreen; Release build)"
 echo

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <xcb/xcb.h>
+// After Qt's headers: Xlib defines names (None, Bool, Status) that Qt's would take otherwise.
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <array>
@@ -49,6 +51,23 @@ X11Window x11Window(const QWidget *window)
     if (!connection || !window->testAttribute(Qt::WA_WState_Created))
         return {};
     return {connection, static_cast<xcb_window_t>(window->winId())};
+}
+
+// Xlib, through which Qt writes the legacy title, keeps a record of every request it has sent
+// until it next waits for an answer of the server; Qt never lets it wait, so a title written
+// every second would grow that record by one request a second for as long as the program
+// runs. Once in a while Xlib waits for one answer (a round trip, one wake-up) and forgets
+// what came before it.
+void forgetXlibRequests()
+{
+    constexpr int requestsKept = 300; // five minutes of a title a second
+    static int sinceLastWait = 0;
+    if (++sinceLastWait < requestsKept)
+        return;
+    sinceLastWait = 0;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (Display *display = x11 ? x11->display() : nullptr)
+        XSync(display, False);
 }
 
 } // namespace
@@ -94,6 +113,7 @@ void setTitleUnheard(QWidget *window, const QString &title)
     window->setWindowTitle(title);
     xcb_change_window_attributes(x11.connection, x11.id, XCB_CW_EVENT_MASK, &listened);
     xcb_flush(x11.connection);
+    forgetXlibRequests();
 }
 
 void keepOffTaskbar(QWidget *window)

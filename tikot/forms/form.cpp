@@ -177,10 +177,7 @@ void Form::run(const std::function<void()> &handler)
 
 void Form::onClick(QStringView name, std::function<void()> handler)
 {
-    auto *button = qobject_cast<QAbstractButton *>(control(name));
-    if (!button)
-        kit::unknownName(objectName(), "button", name);
-    connect(button, &QAbstractButton::clicked, this,
+    connect(controlAs<QAbstractButton>(name), &QAbstractButton::clicked, this,
             [this, handler = std::move(handler)] { run(handler); });
 }
 
@@ -214,20 +211,25 @@ QWidget *Form::control(QStringView name) const
     return found;
 }
 
+template<typename T>
+T *Form::controlAs(QStringView name) const
+{
+    QWidget *found = control(name);
+    auto *typed = qobject_cast<T *>(found);
+    if (!typed)
+        qFatal("%s: the control %s is a %s, not a %s", qPrintable(objectName()), qPrintable(name.toString()),
+               found->metaObject()->className(), T::staticMetaObject.className());
+    return typed;
+}
+
 QLabel *Form::label(QStringView name) const
 {
-    auto *found = qobject_cast<QLabel *>(control(name));
-    if (!found)
-        kit::unknownName(objectName(), "label", name);
-    return found;
+    return controlAs<QLabel>(name);
 }
 
 QCheckBox *Form::checkBox(QStringView name) const
 {
-    auto *found = qobject_cast<QCheckBox *>(control(name));
-    if (!found)
-        kit::unknownName(objectName(), "check box", name);
-    return found;
+    return controlAs<QCheckBox>(name);
 }
 
 QAction *Form::menuItem(QStringView name) const

@@ -135,6 +135,8 @@ private:
     friend class Runtime;
     void load();
     void build();
+    template<typename T>
+    T *controlAs(QStringView name) const;
     void stopAndHide();
     // A control inside a picture box that lies wholly outside it shows nothing: it is hidden,
     // so that assistive technology does not report it as showing either.

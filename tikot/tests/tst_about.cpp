@@ -137,8 +137,7 @@ void TestAbout::openingTwiceGivesOneWindow()
     tikot::Form3 *first = openAbout(m, 300);
     m.at(5300);
     const QList<int> before = tops(*first);
-    m.form.menuItem(u"mnuabout")->trigger();
-    QCOMPARE(m.about(), first);
+    QCOMPARE(openAbout(m, 5300), first);
     QCOMPARE(tops(*first), before);
     int aboutWindows = 0;
     for (QWidget *window : QApplication::topLevelWidgets())
@@ -156,8 +155,7 @@ void TestAbout::openingBringsBackMinimisedWindow()
     QVERIFY(about->isMinimized());
     m.at(5300);
     const QList<int> before = tops(*about);
-    m.form.menuItem(u"mnuabout")->trigger();
-    QCOMPARE(m.about(), about);
+    QCOMPARE(openAbout(m, 5300), about);
     QVERIFY(about->isVisible());
     QVERIFY(!about->isMinimized());
     QCOMPARE(tops(*about), before);
@@ -182,9 +180,7 @@ void TestAbout::closeAndReopenRestartsRoll()
     QVERIFY(first.isNull());
     QVERIFY(!m.about());
 
-    m.at(20000);
-    m.form.menuItem(u"mnuabout")->trigger();
-    tikot::Form3 *second = m.about();
+    tikot::Form3 *second = openAbout(m, 20000);
     QVERIFY(second && second->isVisible());
     QVERIFY(!second->isMaximized());
     QCOMPARE(tops(*second), initialTops);
@@ -201,8 +197,7 @@ void TestAbout::reopenedBeforeTheOldOneIsGone()
     tikot::Form3 *first = openAbout(m, 300);
     m.at(5300);
     QTest::mouseClick(kit::control<QPushButton>(*first, u"Command2"), Qt::LeftButton);
-    m.form.menuItem(u"mnuabout")->trigger();
-    QVERIFY(m.about() != first);
+    QVERIFY(openAbout(m, 5300) != first);
     QVERIFY(m.about()->isVisible());
     QCOMPARE(tops(*m.about()), initialTops);
 }

@@ -628,7 +628,7 @@ void TestMeter::hintsFollowMouse()
 namespace {
 
 // What a handler looks up by a name the meter's layout does not hold.
-enum class LookUp { Control, Timer, MenuItem };
+enum class LookUp { Control, Timer, MenuItem, WrongClass };
 
 // Run in a child process: it does not come back.
 const char lookUpArgument[] = "--look-up";
@@ -646,6 +646,9 @@ void lookUp(LookUp what)
     case LookUp::MenuItem:
         m.form.menuItem(u"mnuhelp");
         break;
+    case LookUp::WrongClass:
+        m.form.checkBox(u"Label4");
+        break;
     }
 }
 
@@ -661,6 +664,8 @@ void TestMeter::unknownNameEndsProgram_data()
     QTest::newRow("timer") << LookUp::Timer << QByteArray("Form1: the layout holds no timer named Timer9");
     QTest::newRow("menu item") << LookUp::MenuItem
                                << QByteArray("Form1: the layout holds no menu item named mnuhelp");
+    QTest::newRow("check box that is a label") << LookUp::WrongClass
+                                               << QByteArray("Form1: the control Label4 is a QLabel, not a QCheckBox");
 }
 
 void TestMeter::unknownNameEndsProgram()
