@@ -48,10 +48,10 @@ void runBox(MessageKind kind, const QString &caption, const QString &text)
         return;
     // Transient for the window it speaks for, so that a window manager keeps the two
     // together (minimised together, raised together) and never leaves the window blocked
-    // behind a box out of sight.
+    // behind a box out of sight; except where the window manager would then put it anywhere.
     QWidget *owner = programWindow();
     QMessageBox box(kind == MessageKind::Message ? QMessageBox::NoIcon : QMessageBox::Critical, caption, text,
-                    QMessageBox::Ok, owner);
+                    QMessageBox::Ok, windowManagerIgnoresTransientPositions() ? nullptr : owner);
     QAbstractButton *ok = box.button(QMessageBox::Ok);
     ok->setText(QStringLiteral("OK"));
     box.setDefaultButton(qobject_cast<QPushButton *>(ok));

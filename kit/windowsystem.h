@@ -30,6 +30,11 @@ void showEmptyTitle(QWidget *window);
 // missed. Elsewhere it is setWindowTitle.
 void setTitleUnheard(QWidget *window, const QString &title);
 
+// Whether the window manager places a window that is transient for another where it likes,
+// ignoring where it was created (weston's does): a message box there goes without an owner
+// among the windows, so that it stands where it is created, as the windows do.
+bool windowManagerIgnoresTransientPositions();
+
 // A window without a task-bar button that is still an ordinary window: not a tool window,
 // which X11 window managers keep above the program's other windows. The state is lost each
 // time the window is hidden, so call it before every show.

@@ -79,6 +79,11 @@ void setTitleUnheard(QWidget *window, const QString &title)
     window->setWindowTitle(title);
 }
 
+bool windowManagerIgnoresTransientPositions()
+{
+    return false;
+}
+
 // A window kept off the task bar is owned by the application window (ownByApplicationWindow);
 // the window's styles say what its title bar offers (the window's frame flags).
 void keepOffTaskbar(QWidget *) {}

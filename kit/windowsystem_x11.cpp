@@ -319,4 +319,26 @@ bool showSystemMessageBox(const QString &, const QString &, bool)
     return false;
 }
 
+bool windowManagerIgnoresTransientPositions()
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return false;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const std::vector<uint32_t> check =
+        cardinals(connection, screen->root, atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.empty())
+        return false;
+    QByteArray name;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, check.front(), atom(connection, "_NET_WM_NAME"), XCB_GET_PROPERTY_TYPE_ANY, 0, 64);
+    if (xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr)) {
+        name = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
+        std::free(reply);
+    }
+    // weston's X11 window manager gives a window transient for another no place of its own:
+    // its shell puts it anywhere on the screen, whatever position the window was created at.
+    return name == "Weston WM";
+}
+
 } // namespace kit
