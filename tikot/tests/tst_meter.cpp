@@ -454,8 +454,11 @@ void TestMeter::monthLongPauseAnsweredByTheNextClick()
     QCOMPARE(m.bill()->text(u"Label16"), QStringLiteral("26643,2"));
     qInfo("Stop after 30 days of missed ticks answered in %lld ms", ms);
 #ifdef NDEBUG
-    // In an optimised build; a debug build under the sanitizers takes many times longer.
-    QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+    // In an optimised build; a debug build under the sanitizers takes many times longer. The
+    // bound is for a catch-up that grows with the pause (a minute for this one, once), not for
+    // the machine's speed: on a machine busy with other work this wall-clock time can be a
+    // few times its usual half second. bench/ measures it.
+    QVERIFY2(ms < 5000, qPrintable(QString::number(ms)));
 #endif
 }
 

@@ -29,7 +29,9 @@ void TestSmoke::startByKeyboardChangesTitle()
     // A second or more into the call: a loaded machine may hold the first tick back past the
     // next, and the title then skips 0:0:1.
     const QRegularExpression running(QStringLiteral("^0:0:[1-9][0-9]* = %1 Kč$").arg(QRegularExpression::escape(price)));
-    QTRY_VERIFY_WITH_TIMEOUT(running.match(meter.windowTitle()).hasMatch(), 2500);
+    // The wait ends at the first title that matches (about a second in); its bound is only for
+    // a machine so busy that the real clock's ticks come late.
+    QTRY_VERIFY_WITH_TIMEOUT(running.match(meter.windowTitle()).hasMatch(), 15000);
 }
 
 QTEST_MAIN(TestSmoke)
