@@ -23,6 +23,9 @@ BUILD_PACKAGES=(
 )
 # What the tests need besides.
 TEST_PACKAGES=(
+    # The packaging tests take the packages' time from the last commit and make the source
+    # archive with git archive: a system that got the sources without git has none.
+    git
     # The packaging test: cpack's Debian generator finds the executables with file(1) and their
     # library dependencies with dpkg-shlibdeps; the package and its metadata are checked by
     # lintian, desktop-file-validate and appstreamcli.

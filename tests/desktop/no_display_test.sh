@@ -17,6 +17,23 @@ mkdir -m 700 "$work/runtime"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# judge CASE PROGRAM STATUS EXPECTED: how the program ended, what it said (EXPECTED, the whole
+# line) and what it left in its directory.
+judge() {
+    local case=$1 program=$2 status=$3 expected=$4
+    if [ "$status" -ne 1 ]; then
+        fail "$case $program: exit status $status, expected 1; said: $(cat "$work/err")"
+    elif [ "$(cat "$work/err")" != "$expected" ]; then
+        fail "$case $program: said '$(cat "$work/err")', expected '$expected'"
+    elif [ -s "$work/out" ]; then
+        fail "$case $program: wrote to standard output: $(cat "$work/out")"
+    elif [ -n "$(ls -A "$work/cwd")" ]; then
+        fail "$case $program: left $(ls -A "$work/cwd")"
+    else
+        echo "PASS: $case $program"
+    fi
+}
+
 # A display number with no X server behind it: neither a socket nor a lock file.
 absent=99
 while [ -e "/tmp/.X11-unix/X$absent" ] || [ -e "/tmp/.X$absent-lock" ]; do absent=$((absent + 1)); done
@@ -38,19 +55,7 @@ check() {
     (cd "$work/cwd" && ulimit -c unlimited &&
         env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work/runtime" ASAN_OPTIONS=detect_leaks=0 \
             "${variables[@]}" timeout 20 "$binary" "${arguments[@]}" >"$work/out" 2>"$work/err")
-    local status=$?
-    expected="$program: $expected"
-    if [ "$status" -ne 1 ]; then
-        fail "$case $program: exit status $status, expected 1; said: $(cat "$work/err")"
-    elif [ "$(cat "$work/err")" != "$expected" ]; then
-        fail "$case $program: said '$(cat "$work/err")', expected '$expected'"
-    elif [ -s "$work/out" ]; then
-        fail "$case $program: wrote to standard output: $(cat "$work/out")"
-    elif [ -n "$(ls -A "$work/cwd")" ]; then
-        fail "$case $program: left $(ls -A "$work/cwd")"
-    else
-        echo "PASS: $case $program"
-    fi
+    judge "$case" "$program" $? "$program: $expected"
 }
 
 none="no display to open a window on: set DISPLAY or start from a desktop session"
@@ -81,23 +86,6 @@ x_server() {
     for _ in $(seq 200); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
     display=$(head -n1 "$work/displayfd")
     [ -n "$display" ]
-}
-
-# judge CASE PROGRAM STATUS EXPECTED: what the program said and left, as check() does, for a
-# program started by the test itself.
-judge() {
-    local case=$1 program=$2 status=$3 expected=$4
-    if [ "$status" -ne 1 ]; then
-        fail "$case $program: exit status $status, expected 1; said: $(cat "$work/err")"
-    elif [ "$(cat "$work/err")" != "$expected" ]; then
-        fail "$case $program: said '$(cat "$work/err")', expected '$expected'"
-    elif [ -s "$work/out" ]; then
-        fail "$case $program: wrote to standard output: $(cat "$work/out")"
-    elif [ -n "$(ls -A "$work/cwd")" ]; then
-        fail "$case $program: left $(ls -A "$work/cwd")"
-    else
-        echo "PASS: $case $program"
-    fi
 }
 
 # launch BINARY [VARIABLE=VALUE...]: starts the program as check() does, in the background;

@@ -8,6 +8,7 @@
 # installer's progress page goes on by itself.
 set -euo pipefail
 
+here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: installer-pages.sh BUILD_DIR OUTPUT_DIR}" && pwd)
 mkdir -p "${2:?usage: installer-pages.sh BUILD_DIR OUTPUT_DIR}"
 output=$(cd "$2" && pwd)
@@ -46,26 +47,7 @@ wineserver -w
 
 # picture FILE: the display's frame buffer (an XWD image) as a PNG.
 picture() {
-    python3 - "$work/Xvfb_screen0" "$1" <<'EOF'
-import struct, sys, zlib
-data = open(sys.argv[1], 'rb').read()
-fields = struct.unpack('>25I', data[:100])
-header_size, width, height = fields[0], fields[4], fields[5]
-byte_order, bits_per_pixel, bytes_per_line, ncolors = fields[7], fields[11], fields[12], fields[19]
-masks = fields[14:17]
-pixels = data[header_size + 12 * ncolors:]
-shifts = [(m & -m).bit_length() - 1 for m in masks]
-rows = []
-for y in range(height):
-    line = pixels[y * bytes_per_line:y * bytes_per_line + 4 * width]
-    values = struct.unpack(('<' if byte_order == 0 else '>') + '%dI' % width, line)
-    rows.append(b'\0' + bytes(c for v in values for c in ((v >> shifts[0]) & 255, (v >> shifts[1]) & 255, (v >> shifts[2]) & 255)))
-def chunk(kind, body):
-    return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
-png = (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0))
-       + chunk(b'IDAT', zlib.compress(b''.join(rows), 9)) + chunk(b'IEND', b''))
-open(sys.argv[2], 'wb').write(png)
-EOF
+    python3 "$here/xwd2png.py" "$work/Xvfb_screen0" "$1"
 }
 
 # pages PREFIX COUNT COMMAND...: runs the wizard, one picture a page, Enter after each.
