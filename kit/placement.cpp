@@ -92,6 +92,7 @@ PlacementAction shown(Placement &placement, const PlacementGoal &goal, const Win
     placement.lastFrameGone = false;
     placement.placings = placement.requests = 0;
     placement.restoreAskedWhileMaximized = false;
+    placement.askedOn.reset();
     // Until the window manager reports the frame, the one it drew last time stands for it
     // (none the first time): a window shown again is placed right at once.
     aimFor(placement, goal, goal.client.grownBy(placement.frame));
@@ -122,11 +123,9 @@ PlacementAction resizedByProgram(Placement &placement, const PlacementGoal &goal
     return placeAt(placement);
 }
 
-PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const WindowReport &report, const QRect &outer,
-                         bool frameChanged)
+PlacementAction answer(Placement &placement, const PlacementGoal &goal, const WindowReport &report, const QRect &outer,
+                       bool frameChanged, bool unanswered)
 {
-    if (placement.phase == Phase::Hidden)
-        return {};
     // A fixed window never stays maximised, full screen or of another size: it returns to
     // its own size and place, whether or not the window manager says why it changed it.
     const bool enlarged = report.maximized || !ownSize(report.client.size(), goal.client);
@@ -135,7 +134,7 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
     // A window manager that undoes every move or restore of ours keeps its way after a few;
     // one that keeps reframing the window after each, after a few more.
     const bool triedEnough = placement.placings >= mostPlacings || placement.requests >= 4 * mostPlacings;
-    const bool undone = !frameChanged && !askedForByUs(placement, report.client, outer);
+    const bool undone = !frameChanged && !unanswered && !askedForByUs(placement, report.client, outer);
 
     if (enlarged) {
         placement.phase = Phase::Restoring;
@@ -216,6 +215,26 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
         break;
     }
     return {};
+}
+
+PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const WindowReport &report, const QRect &outer,
+                         bool frameChanged)
+{
+    if (placement.phase == Phase::Hidden)
+        return {};
+    const ReportedGeometry now{report.client, report.frame, report.maximized, report.mapped};
+    if (placement.askedOn != now)
+        placement.askedOn.reset();
+    // Our latest request is not answered yet: it is on its way. Once the window system has
+    // been quiet it is asked again, as it may have been lost, but no window manager has
+    // undone it.
+    const bool unanswered = placement.askedOn.has_value();
+    if (unanswered && report.kind != Kind::Settled)
+        return {};
+    const PlacementAction action = answer(placement, goal, report, outer, frameChanged, unanswered);
+    if (action.kind != PlacementAction::Kind::Wait)
+        placement.askedOn = now;
+    return action;
 }
 
 } // namespace

@@ -45,6 +45,16 @@ struct WindowReport
     bool mapped = false;           // on the screen: the window system has shown it
 };
 
+// What a report says of the window, whatever its kind: the same twice is no news.
+struct ReportedGeometry
+{
+    QRect client;
+    std::optional<QMargins> frame;
+    bool maximized = false;
+    bool mapped = false;
+    bool operator==(const ReportedGeometry &) const = default;
+};
+
 // What to do about it.
 struct PlacementAction
 {
@@ -106,6 +116,10 @@ struct Placement
                        // manager that answers each with one of its own must not keep the two
                        // going for ever; counted where it put the window elsewhere
     int requests = 0;  // and every request since then, whatever the answer
+    // What was reported when the latest request was made, until anything else is reported:
+    // the same again is the toolkit passing on the window manager's earlier steps, not its
+    // answer, however often a slow machine shows it.
+    std::optional<ReportedGeometry> askedOn;
 };
 
 // Half the free width and height in whole pixels, never past the screen's top left corner.

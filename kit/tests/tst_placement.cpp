@@ -38,6 +38,7 @@ struct Step
                          // position reported is still the one before framing
         Configure,      // the window manager's move into its frame is reported at last
         AnswerAll,      // the window manager carries out the requests it held, in order
+        AnswerAtOnce,   // so, and the toolkit reports only where the window ends up
         WmQuits,        // the window manager ends: the client stands where its frame stood, frameless
         WmStarts,       // a window manager starts and frames the client where it stands
         FullScreenFrameless, // xfwm4: full screen, its frame gone (extents 0)
@@ -47,6 +48,8 @@ struct Step
         MaximizeWithoutState, // weston: maximised by a double click on the title, no state set
         Quiet,          // the window system says nothing more for a while
         RoundedSize,    // the window system has the client a pixel off its size (`size`), by scaling
+        Again,          // the toolkit passes on a step of the window manager's once more, as it
+                        // stands now: a loaded machine catching up with the events
     };
     Kind kind;
     QPoint at = {};
@@ -214,6 +217,12 @@ private:
                 carryOutNow(action);
             }
             break;
+        case Step::AnswerAtOnce:
+            m_silent = true;
+            take({Step::AnswerAll});
+            m_silent = false;
+            report(Kind::Geometry);
+            break;
         case Step::WmQuits:
             m_client.moveTopLeft(m_client.topLeft() - QPoint(m_frame.left(), m_frame.top()));
             m_frame = QMargins();
@@ -259,11 +268,16 @@ private:
             m_client.setSize(step.size);
             report(Kind::Geometry);
             break;
+        case Step::Again:
+            report(Kind::Geometry);
+            break;
         }
     }
 
     void report(Kind kind)
     {
+        if (m_silent)
+            return;
         const QRect client = m_stale ? m_client.translated(-m_frame.left(), -m_frame.top()) : m_client;
         kit::WindowReport what{.kind = kind, .client = client, .maximized = m_maximized, .mapped = m_mapped};
         if (m_reported)
@@ -347,6 +361,7 @@ private:
     bool m_maximizedOnce = false;
     bool m_stale = false;
     bool m_restoreDropped = false;
+    bool m_silent = false;
     int m_depth = 0;
 
 public:
@@ -467,6 +482,27 @@ void TestPlacement::outerFrameEndsUp_data()
         << Row{zorivkaAt100, {.frame = fluxbox, .holdsAsks = true},
                {{S::Create}, {S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::FullScreenInPieces}, {S::DropState},
                 {S::AnswerAll}}}
+        << QRect(437, 2, 194, 231);
+    // A loaded machine: the toolkit passes on fluxbox's move to the corner five times before
+    // fluxbox carries out our move back; a slow answer, which leaves the next enlargements
+    // to be taken back as well.
+    const std::vector<Step> cornerSeenFiveTimes{{S::Create}, {S::Show},  {S::Map},   {S::ReportFrame}, {S::Activate}, {S::Reframe},
+                                                {S::Again},  {S::Again}, {S::Again}, {S::Again},       {S::AnswerAtOnce}};
+    const auto then = [&](std::vector<Step> more) {
+        std::vector<Step> steps = cornerSeenFiveTimes;
+        steps.insert(steps.end(), more.begin(), more.end());
+        return steps;
+    };
+    QTest::newRow("fluxbox, slow: its move reported again and again, then Alt+F10")
+        << Row{zorivkaAt100, {.frame = fluxbox, .holdsAsks = true}, then({{S::MaximizeInPieces}, {S::AnswerAll}})}
+        << QRect(437, 2, 194, 231);
+    QTest::newRow("fluxbox, slow: its move reported again and again, then Alt+F11")
+        << Row{zorivkaAt100, {.frame = fluxbox, .holdsAsks = true}, then({{S::FullScreenInPieces}, {S::AnswerAll}})}
+        << QRect(437, 2, 194, 231);
+    QTest::newRow("fluxbox, slow: Alt+F11 reported again and again, quiet, then carried out")
+        << Row{zorivkaAt100, {.frame = fluxbox, .holdsAsks = true},
+               {{S::Create}, {S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::FullScreenInPieces}, {S::Again},
+                {S::Again}, {S::Again}, {S::Again}, {S::Quiet}, {S::Again}, {S::Quiet}, {S::AnswerAll}}}
         << QRect(437, 2, 194, 231);
     QTest::newRow("fluxbox: back from full screen, framed anew by way of the corner")
         << Row{zorivkaAt100, {.frame = fluxbox}, {{S::Create}, {S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::FullScreenInPieces}, {S::Reframe}}}
