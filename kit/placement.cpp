@@ -134,7 +134,12 @@ PlacementAction answer(Placement &placement, const PlacementGoal &goal, const Wi
     // A window manager that undoes every move or restore of ours keeps its way after a few;
     // one that keeps reframing the window after each, after a few more.
     const bool triedEnough = placement.placings >= mostPlacings || placement.requests >= 4 * mostPlacings;
-    const bool undone = !frameChanged && !unanswered && !askedForByUs(placement, report.client, outer);
+    // While the window manager enlarges a window or gives it back its size, it reports its own
+    // steps in whatever order with our requests (fluxbox: several in each maximise, more on a
+    // loaded machine); only a window not back where it belongs once it has been quiet is a
+    // request of ours it undid.
+    const bool busy = (enlarged || placement.phase == Phase::Restoring) && report.kind != Kind::Settled;
+    const bool undone = !frameChanged && !unanswered && !busy && !askedForByUs(placement, report.client, outer);
 
     if (enlarged) {
         placement.phase = Phase::Restoring;
@@ -237,16 +242,7 @@ PlacementAction geometry(Placement &placement, const PlacementGoal &goal, const 
     return action;
 }
 
-} // namespace
-
-QPoint centredPosition(const QRect &screen, const QSize &outer)
-{
-    return screen.topLeft()
-        + QPoint(std::max(0, (screen.width() - outer.width()) / 2),
-                 std::max(0, (screen.height() - outer.height()) / 2));
-}
-
-PlacementAction decidePlacement(Placement &placement, const PlacementGoal &goal, const WindowReport &report)
+PlacementAction decide(Placement &placement, const PlacementGoal &goal, const WindowReport &report)
 {
     if (report.kind == Kind::Created)
         return created(placement, goal);
@@ -288,6 +284,26 @@ PlacementAction decidePlacement(Placement &placement, const PlacementGoal &goal,
         break;
     }
     return geometry(placement, goal, report, outer, frameChanged);
+}
+
+} // namespace
+
+QPoint centredPosition(const QRect &screen, const QSize &outer)
+{
+    return screen.topLeft()
+        + QPoint(std::max(0, (screen.width() - outer.width()) / 2),
+                 std::max(0, (screen.height() - outer.height()) / 2));
+}
+
+PlacementAction decidePlacement(Placement &placement, const PlacementGoal &goal, const WindowReport &report)
+{
+    const PlacementAction action = decide(placement, goal, report);
+    // While the window is being restored every quiet spell is looked at, and so is the one
+    // after a request made in a quiet spell: a request the window manager lost is asked again
+    // until it is carried out or the tries are used up, rather than left for good.
+    placement.waitsForQuiet = placement.phase == Phase::Restoring
+        && (report.kind != Kind::Settled || action.kind != PlacementAction::Kind::Wait);
+    return action;
 }
 
 } // namespace kit

@@ -114,12 +114,17 @@ struct Placement
     bool activated = false; // only a window that has been active can have been moved by the user
     int placings = 0;  // moves asked for since the window last stood where it belongs: a window
                        // manager that answers each with one of its own must not keep the two
-                       // going for ever; counted where it put the window elsewhere
+                       // going for ever; counted where it put the window elsewhere (while
+                       // it enlarges or restores the window: where it has left it, once quiet)
     int requests = 0;  // and every request since then, whatever the answer
     // What was reported when the latest request was made, until anything else is reported:
     // the same again is the toolkit passing on the window manager's earlier steps, not its
     // answer, however often a slow machine shows it.
     std::optional<ReportedGeometry> askedOn;
+    // The window system's silence is news: the window is not back at its size and place, and
+    // the window manager may have stopped half-way or lost what we asked. The window code
+    // reports Settled once it has been quiet for a while.
+    bool waitsForQuiet = false;
 };
 
 // Half the free width and height in whole pixels, never past the screen's top left corner.

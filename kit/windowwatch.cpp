@@ -175,8 +175,10 @@ private:
                                 << what.frame.has_value() << what.maximized << what.mapped << "->" << int(action.kind)
                                 << action.outer << action.client << action.byOuter << int(m_placement.phase);
         carryOut(kind, action, pixels, what.maximized);
-        if (m_placement.phase == Placement::Phase::Restoring && kind != WindowReport::Kind::Settled)
+        if (m_placement.waitsForQuiet)
             m_settle.start();
+        else
+            m_settle.stop();
     }
 
     void carryOut(WindowReport::Kind kind, const PlacementAction &action, const ScreenPixels &pixels, bool maximized)

@@ -24,6 +24,8 @@ struct Step
         ReportFrame,    // the window manager reports the frame it drew
         Activate,
         Drag,           // the user drags the outer frame to `at`
+        OwnStep,        // the window manager moves the outer frame to `at` on its way back from
+                        // an enlargement (fluxbox: a pixel up, then to the screen's left edge)
         Maximize,       // the window manager maximises it, whatever the hints say
         MaximizeInPieces, // fluxbox: a thinner frame, the size, the move, and the state last
         FullScreenInPieces, // fluxbox: no frame, the whole screen, and the state last
@@ -67,7 +69,7 @@ struct WindowManager
     std::optional<QPoint> insistsOn = {}; // moves the client back to this after every move of ours
     bool keepsMaximized = false; // once maximised, answers every change of ours by maximising again
     bool holdsAsks = false; // carries out the requests made once the window is mapped only at AnswerAll
-    bool dropsFirstRestore = false; // fluxbox half-way through a maximise: the first restore is lost
+    int dropsRestores = 0; // fluxbox half-way through a maximise or a full screen: the first restores are lost
 };
 
 struct Row
@@ -148,6 +150,7 @@ private:
             report(Kind::Activated);
             break;
         case Step::Drag:
+        case Step::OwnStep:
             m_client.moveTopLeft(step.at + QPoint(m_frame.left(), m_frame.top()));
             report(Kind::Geometry);
             break;
@@ -262,7 +265,9 @@ private:
             report(Kind::Geometry);
             break;
         case Step::Quiet:
-            report(Kind::Settled);
+            // The window code reports a quiet spell only where the decision waits for one.
+            if (m_placement.waitsForQuiet)
+                report(Kind::Settled);
             break;
         case Step::RoundedSize:
             m_client.setSize(step.size);
@@ -303,8 +308,8 @@ private:
         case kit::PlacementAction::Kind::Wait:
             break;
         case kit::PlacementAction::Kind::RestoreNormal:
-            if (m_wm.dropsFirstRestore && !m_restoreDropped) {
-                m_restoreDropped = true;
+            if (m_restoresDropped < m_wm.dropsRestores) {
+                ++m_restoresDropped;
                 break;
             }
             // Taken back only where the window system has said it is maximised; before that
@@ -360,7 +365,7 @@ private:
     bool m_maximized = false;
     bool m_maximizedOnce = false;
     bool m_stale = false;
-    bool m_restoreDropped = false;
+    int m_restoresDropped = 0;
     bool m_silent = false;
     int m_depth = 0;
 
@@ -439,8 +444,12 @@ void TestPlacement::outerFrameEndsUp_data()
         << Row{centred297, {.frame = openbox, .keepsMaximized = true}, {{S::Create}, {S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::Maximize}}}
         << QRect(0, 0, 1280, 1024);
     QTest::newRow("fluxbox: the restore lost half-way through a maximise is asked again once it is quiet")
-        << Row{centred297, {.frame = fluxbox, .dropsFirstRestore = true},
+        << Row{centred297, {.frame = fluxbox, .dropsRestores = 1},
                {{S::Create}, {S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::Maximize}, {S::Quiet}}}
+        << QRect(490, 402, 299, 220);
+    QTest::newRow("fluxbox: Alt+F11, the restore lost, and the one asked once quiet too: asked again")
+        << Row{centred297, {.frame = fluxbox, .dropsRestores = 2},
+               {{S::Create}, {S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::FullScreenInPieces}, {S::Quiet}, {S::Quiet}}}
         << QRect(490, 402, 299, 220);
     QTest::newRow("maximised, back to its frame")
         << Row{centred297, {.frame = openbox}, {{S::Create}, {S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::Maximize}}}
@@ -503,6 +512,16 @@ void TestPlacement::outerFrameEndsUp_data()
         << Row{zorivkaAt100, {.frame = fluxbox, .holdsAsks = true},
                {{S::Create}, {S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::FullScreenInPieces}, {S::Again},
                 {S::Again}, {S::Again}, {S::Again}, {S::Quiet}, {S::Again}, {S::Quiet}, {S::AnswerAll}}}
+        << QRect(437, 2, 194, 231);
+    // The trace of a loaded fluxbox: back at its size after Alt+F10, the window is moved on by
+    // fluxbox's own steps, each after a move of ours that is carried out later, more often
+    // than a window manager that undoes our moves is given.
+    QTest::newRow("fluxbox, slow: back at its size, its own steps outnumbering the tries")
+        << Row{zorivkaAt100, {.frame = fluxbox, .holdsAsks = true},
+               {{S::Create}, {S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::Maximize}, {S::AnswerAll},
+                {S::OwnStep, {437, 1}}, {S::OwnStep, {0, 2}}, {S::OwnStep, {437, 1}}, {S::OwnStep, {0, 2}}, {S::OwnStep, {437, 1}},
+                {S::AnswerAll},
+                {S::OwnStep, {0, 2}}, {S::AnswerAll}}}
         << QRect(437, 2, 194, 231);
     QTest::newRow("fluxbox: back from full screen, framed anew by way of the corner")
         << Row{zorivkaAt100, {.frame = fluxbox}, {{S::Create}, {S::Show}, {S::Map}, {S::ReportFrame}, {S::Activate}, {S::FullScreenInPieces}, {S::Reframe}}}

@@ -40,8 +40,12 @@ cleanup() {
     # fluxbox does not end when its display goes away under it.
     local i
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do end_process "${pids[i]}"; done
-    # CZDESK_KEEP_LOGS=DIR keeps what the programs said, for looking into a failure.
-    [ -n "${CZDESK_KEEP_LOGS:-}" ] && cp "$work"/*.log "$CZDESK_KEEP_LOGS"/ 2>/dev/null
+    # CZDESK_KEEP_LOGS=DIR keeps what the programs said, for looking into a failure: in a
+    # folder of DIR for each test run, as tests run side by side.
+    if [ -n "${CZDESK_KEEP_LOGS:-}" ]; then
+        local kept
+        kept=$(mktemp -d "$CZDESK_KEEP_LOGS/$(basename "$0" .sh).XXXXXX") && cp "$work"/*.log "$kept"/ 2>/dev/null
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -60,7 +64,14 @@ until_ok() {
 }
 
 program_pid=
-start() { "$build/$1" >"$work/$(basename "$1").log" 2>&1 & program_pid=$!; pids+=("$program_pid"); }
+# What each start of a program says is added to its log, after a line that marks the start.
+start() {
+    local log="$work/$(basename "$1").log"
+    echo "# start of $1" >>"$log"
+    "$build/$1" >>"$log" 2>&1 &
+    program_pid=$!
+    pids+=("$program_pid")
+}
 stop() { end_process "$program_pid"; }
 
 # A program's window may be slow to come on a loaded machine (a sanitizer build beside other
