@@ -78,10 +78,12 @@ for binary in "$@"; do
 done
 
 # x_server [ARGUMENT...]: an Xvfb of our own on a display number it picks itself; display is
-# that number, xvfb its process.
+# that number, xvfb its process. An X server resets when its last client leaves, and turns
+# away whoever connects meanwhile; another server probing display numbers counts as a client,
+# and so does each look for the window manager: this one never resets.
 x_server() {
     rm -f "$work/displayfd"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp "$@" 3>"$work/displayfd" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset "$@" 3>"$work/displayfd" 2>/dev/null &
     xvfb=$!
     for _ in $(seq 200); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
     display=$(head -n1 "$work/displayfd")
