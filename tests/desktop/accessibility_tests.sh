@@ -48,7 +48,8 @@ screen_w=1024 screen_h=768
 export XDG_RUNTIME_DIR=$work LANG=C.UTF-8 LC_ALL=C.UTF-8
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY AT_SPI_BUS_ADDRESS
 
-start_desktop openbox || exit 1
+desktop=openbox
+start_desktop "$desktop" || exit 1
 
 # A session bus of our own, which starts the accessibility bus when it is first asked for it;
 # the bus ends with the session bus and everything on it with the bus.
@@ -56,7 +57,6 @@ start_session_bus || exit 1
 tree enable || { echo "assistive technology could not be turned on"; exit 1; }
 
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
-press() { xdotool windowactivate --sync "$1" >/dev/null 2>&1; xdotool key --clearmodifiers "$2"; }
 
 # read_tree PID [WINDOW-LINE]: the program's tree into $work/tree, once AT-SPI shows it (with
 # that window among the windows), within appear_seconds.

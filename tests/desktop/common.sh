@@ -93,6 +93,18 @@ window() {
     return 1
 }
 
+# focus ID: the window activated as a task bar does it, and the keyboard's focus in it before
+# anything is typed: the window manager sets the active window before the X server has moved
+# the focus, and a key typed between goes to the window that had it.
+# press ID KEYS: the keys typed in the window once it has the focus.
+has_focus() { [ $(($(xdotool getwindowfocus 2>/dev/null || echo 0))) -eq $(($1)) ]; }
+focus() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1
+    until_ok 5 has_focus "$1" \
+        || fail "$desktop did not give the keyboard to $(xprop -id "$1" _NET_WM_NAME | sed 's/^[^=]*= //'): it is in $(xdotool getwindowfocus getwindowname 2>&1)"
+}
+press() { focus "$1"; xdotool key --clearmodifiers "$2"; }
+
 # geometry ID: left top width height of the window itself, on the screen.
 geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}

@@ -140,17 +140,6 @@ is_normal() { [ "$(wm_state "$1")" = Normal ]; }
 # transient_for ID: the window the window speaks for, as a decimal id.
 transient_for() { printf '%d' "$(xprop -id "$1" WM_TRANSIENT_FOR | sed -n 's/.*window id # //p')"; }
 
-# focus ID: the window activated as a task bar does it, and the keyboard's focus in it before
-# anything is typed: the window manager sets the active window before the X server has moved
-# the focus, and a key typed between goes to the window that had it.
-has_focus() { [ $(($(xdotool getwindowfocus 2>/dev/null || echo 0))) -eq $(($1)) ]; }
-focus() {
-    xdotool windowactivate --sync "$1" >/dev/null 2>&1
-    until_ok 5 has_focus "$1" \
-        || fail "$desktop did not give the keyboard to $(xprop -id "$1" _NET_WM_NAME | sed 's/^[^=]*= //'): it is in $(xdotool getwindowfocus getwindowname 2>&1)"
-}
-press() { focus "$1"; xdotool key --clearmodifiers "$2"; }
-
 # other_window PID ID: a framed, visible window of the program other than ID.
 other_window() {
     local id until=$((SECONDS + appear_seconds))
