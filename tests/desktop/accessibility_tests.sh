@@ -72,6 +72,13 @@ read_tree() {
     return 1
 }
 windows() { grep '^window' "$work/tree" | cut -f2- | tr '\t' ' ' | sort | paste -sd'|'; }
+# x_windows PID: the names of the program's visible X windows, for a failure's report.
+x_windows() {
+    local id
+    for id in $(xdotool search --all --onlyvisible --pid "$1" 2>/dev/null); do
+        printf "'%s' " "$(xdotool getwindowname "$id" 2>/dev/null)"
+    done
+}
 # names ROLE: the names of the objects of that role, sorted, joined by "|".
 names() { awk -F'\t' -v role="$1" '$1 == "node" && $2 == role {print $3}' "$work/tree" | sort | paste -sd'|'; }
 inside_windows() {
@@ -115,7 +122,11 @@ if w=$(window "$program_pid" '^korbel$') && read_tree "$program_pid"; then
     expect "korbel: the memo" "$(names text)" "Podrobnosti"
     inside_windows korbel
     # Closing the window brings the closing message, captioned with the blank program title.
-    press "$w" alt+F4
+    # Asked as openbox's close button and Alt+F4 ask it, with WM_DELETE_WINDOW: the desktop
+    # tests type Alt+F4 under every window manager, and here an Alt+F4 typed right after the
+    # activation was now and then lost in openbox's key binding (4 of 48 runs, none of 48
+    # with the message sent directly), which would test openbox rather than what AT-SPI shows.
+    /usr/bin/python3 "$here/close_window.py" "$w"
     if read_tree "$program_pid" $'window\tdialog\tkorbel'; then
         pass "korbel: the closing message is a dialog named korbel"
         grep -qP '^node\tpush button\tOK\t' "$work/tree" && pass "korbel: the closing message's button" \
@@ -123,7 +134,7 @@ if w=$(window "$program_pid" '^korbel$') && read_tree "$program_pid"; then
         expect "korbel: the closing message has no empty label" \
             "$(awk -F'\t' '$1 == "node" && $2 == "label" && $3 == "" {n++} END {print n + 0}' "$work/tree")" "0"
         inside_windows "korbel's closing message"
-    else fail "korbel: the closing message as AT-SPI shows it: $(windows)"; fi
+    else fail "korbel: the closing message as AT-SPI shows it: $(windows) (the program's X windows: $(x_windows "$program_pid"); AT-SPI: $(cat "$work/tree.err"))"; fi
 else fail "korbel's window did not reach AT-SPI: $(cat "$work/tree.err")"; fi
 stop
 
