@@ -80,6 +80,12 @@ std::optional<NativeGeometry> nativeGeometry(const QWidget *window);
 bool placeNativeWindow(QWidget *window, std::optional<QPoint> outer, QPoint client, bool frameKnown,
                        std::optional<QSize> size);
 
+// Whether the toolkit is to give a placed window its size (Windows: placeNativeWindow moves
+// only). On X11 the size goes with the native request or is left to the window manager: the
+// toolkit's own request carries the position it has cached, the spot the window had while
+// maximised, which a window manager taking the state back (fluxbox) can carry out after ours.
+bool toolkitGivesSize();
+
 // Takes back a maximised or full-screen state as the window manager has it, whatever the
 // toolkit thinks the window's state is. False where the system has no such request.
 bool restoreNativeWindow(QWidget *window);

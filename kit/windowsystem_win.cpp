@@ -165,6 +165,11 @@ bool placeNativeWindow(QWidget *window, std::optional<QPoint> outer, QPoint clie
     return true;
 }
 
+bool toolkitGivesSize()
+{
+    return true;
+}
+
 // Qt's own state change restores a window on Windows.
 bool restoreNativeWindow(QWidget *)
 {

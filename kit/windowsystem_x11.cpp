@@ -294,6 +294,11 @@ bool placeNativeWindow(QWidget *window, std::optional<QPoint> outer, QPoint clie
     return true;
 }
 
+bool toolkitGivesSize()
+{
+    return false;
+}
+
 bool restoreNativeWindow(QWidget *window)
 {
     const X11Window x11 = x11Window(window);

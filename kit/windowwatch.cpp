@@ -204,11 +204,13 @@ private:
             if (!maximized)
                 size = pixels.toDevice(m_fixedSize);
         }
-        if (m_window.size() != m_fixedSize)
+        if (toolkitGivesSize() && m_window.size() != m_fixedSize)
             m_window.resize(m_fixedSize);
         if (placeNativeWindow(&m_window, action.move ? std::optional(action.outer) : std::nullopt, action.client,
                               !action.byOuter, size))
             return;
+        if (m_window.size() != m_fixedSize)
+            m_window.resize(m_fixedSize);
         if (!action.move)
             return;
         // A top-level widget's position is that of its frame: the window manager puts the
