@@ -232,12 +232,6 @@ private:
             m_drawn = m_reported = false;
             report(Kind::Geometry);
             break;
-        case Step::WmStarts:
-            m_frame = m_wm.frame;
-            m_drawn = m_reported = true;
-            m_client.translate(m_frame.left(), m_frame.top());
-            report(Kind::Geometry);
-            break;
         case Step::FullScreenFrameless:
             m_frame = QMargins();
             m_drawn = m_reported = false;
@@ -250,6 +244,7 @@ private:
             m_client = QRect(m_goal.screen.topLeft(), m_goal.client);
             report(Kind::Geometry);
             break;
+        case Step::WmStarts:
         case Step::FrameBack:
             m_frame = m_wm.frame;
             m_drawn = m_reported = true;

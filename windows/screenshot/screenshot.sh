@@ -12,42 +12,12 @@ output=$(realpath "${2:?usage: screenshot.sh BUILD_DIR OUTPUT.png}")
 here=$(cd "$(dirname "$0")" && pwd)
 width=900 height=540
 
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
+# shellcheck source=wine-desktop.sh
+. "$here/wine-desktop.sh"
 cmake --install "$build" --prefix "$work/czdesk" >/dev/null
 x86_64-w64-mingw32-g++-posix -std=c++20 -O1 -municode -o "$work/placewindow.exe" "$here/placewindow.cpp"
 
-Xvfb -displayfd 3 -screen 0 ${width}x${height}x24 -fbdir "$work" -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=:$(head -n1 "$work/display")
-
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export HOME=$work/home XDG_RUNTIME_DIR=$work
-mkdir -p "$HOME"
-# The Czech regional settings, from the locale the Windows build generated for its tests.
-if [ -d "$build/locale/cs_CZ.UTF-8" ]; then
-    export LOCPATH=$build/locale LANG=cs_CZ.UTF-8
-    unset LC_ALL
-fi
-for name in $(compgen -e); do case "$name" in QT_*|WINEQT_*) unset "$name" ;; esac; done
-wine wineboot --init >/dev/null 2>&1
-wineserver -w
-# This Wine does not find its own TrueType faces (Marlett for the title-bar buttons, Tahoma)
-# in its data folder; in the prefix's Fonts folder it does.
-cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-# Every program on one virtual desktop as large as the display.
-wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d ${width}x${height} /f >/dev/null 2>&1
-wineserver -w
+wine_desktop "$build" $width $height
 
 bin=$(winepath -w "$work/czdesk/bin")
 # place PROGRAM TITLE X Y: starts the program and moves its window once it shows.
